@@ -1,0 +1,62 @@
+// The rules of the game: the board's cells reached by row and column, moving a tile into the
+// gap, counting moves, recognising the solved board, and shuffling for a new game.
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+class Cell;
+class GameDisplay;
+class RandomSource;
+
+class Game
+{
+public:
+    static constexpr qint16 side = 4;
+    static constexpr int cellCount = side * side;
+    static constexpr qint16 shuffleAttempts = 1001;
+
+    // The cells in row-major order, b[4 × row + column]; they must outlive the game.
+    Game(const std::array<Cell *, cellCount> &b, GameDisplay &display, RandomSource &random);
+
+    // Run once the pictures are in place: fixes the board's format and starts the first game.
+    void startUp();
+    // Ends the running game and starts a new one on the board's format.
+    void restart();
+
+    // Slides the tile in the cell at index into the gap when the two are neighbours; while in
+    // play, counts the move and tells the player when it solved the board.
+    void MoveTile(qint16 index, qint16 n);
+    // Sets the count to 0 and shuffles the board, from its present arrangement, by random moves.
+    void NewGame(qint16 n);
+
+    // The cell at row and column, both 0 to n - 1; a RuntimeError outside the board.
+    Cell &cellAt(qint16 row, qint16 column) const;
+
+    qint32 moveCount() const { return MoveCount; }
+    bool isInPlay() const { return InPlay; }
+    const QString &boardFormat() const { return BoardFormat; }
+
+private:
+    struct Place
+    {
+        qint16 row;
+        qint16 column;
+    };
+
+    static Place placeOf(qint16 index, qint16 n);
+    Cell &cellAt(Place place) const { return cellAt(place.row, place.column); }
+    void countMove(qint16 n, Place formerGap);
+    bool isSolved(qint16 n) const;
+
+    std::array<Cell *, cellCount> b;
+    GameDisplay &m_display;
+    RandomSource &m_random;
+
+    std::array<std::array<Cell *, side>, side> Grid{};
+    // Counted in 32 bits: a long game must not end the program when it passes 32767 moves.
+    qint32 MoveCount = 0;
+    bool InPlay = false;
+    QString BoardFormat;
+};

@@ -1,0 +1,28 @@
+// The run-time error report.
+#include "errorreport.h"
+
+#include "modalmessage.h"
+#include "runtimeerror.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace ErrorReport {
+
+QString text(const RuntimeError &error)
+{
+    return QCoreApplication::translate("ErrorReport",
+                                       "Errore di esecuzione: il programma termina.") +
+           QStringLiteral("\n\n") + error.message();
+}
+
+void show(const RuntimeError &error)
+{
+    const QString report = text(error);
+    std::fprintf(stderr, "tavrin: %s\n", qUtf8Printable(report));
+    std::fflush(stderr);
+    ModalMessage::show(nullptr, report, QMessageBox::Critical);
+}
+
+} // namespace ErrorReport

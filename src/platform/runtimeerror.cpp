@@ -1,0 +1,9 @@
+// The error that ends the program.
+#include "runtimeerror.h"
+
+#include <utility>
+
+RuntimeError::RuntimeError(QString message)
+    : m_message(std::move(message))
+    , m_utf8(m_message.toUtf8())
+{}

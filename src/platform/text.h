@@ -1,0 +1,18 @@
+// Conversions between text and numbers, with the exact rules the game relies on.
+#pragma once
+
+#include <QString>
+
+namespace Text {
+
+// The decimal number that the text begins with (after any blanks, with an optional sign and
+// fraction); 0 when it begins with none, as the empty text does.
+double numericValue(QStringView text);
+
+// Digits only, with a minus sign for negative values: no blank, no plus sign, no leading zeros.
+QString decimalText(qint64 value);
+
+// The first character, or the empty text for the empty text.
+QString firstCharacter(const QString &text);
+
+} // namespace Text

@@ -1,0 +1,22 @@
+// A cell of the board as the rules see it, held by one of the window's tile buttons.
+#pragma once
+
+#include "cell.h"
+
+class TileButton;
+
+class ButtonCell final : public Cell
+{
+public:
+    ButtonCell() = default;
+    explicit ButtonCell(TileButton *button);
+
+    QString label() const override;
+    void setLabel(const QString &label) override;
+
+    QPixmap picture() const override;
+    void setPicture(const QPixmap &picture) override;
+
+private:
+    TileButton *m_button = nullptr;
+};

@@ -1,0 +1,184 @@
+// The main window.
+#include "tavrin.h"
+
+#include "fontfit.h"
+#include "modalmessage.h"
+#include "pictureloader.h"
+#include "text.h"
+#include "tilebutton.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+namespace {
+
+// The layout is drawn in twips, 15 to a pixel at 96 dots per inch.
+constexpr int pixels(int twips)
+{
+    return twips / 15;
+}
+
+constexpr QRect twipsRect(int left, int top, int width, int height)
+{
+    return {pixels(left), pixels(top), pixels(width), pixels(height)};
+}
+
+constexpr QSize clientSize{pixels(3630), pixels(3930)};
+constexpr QRect counterRect = twipsRect(2160, 3240, 495, 285);
+constexpr QRect labelRect = twipsRect(840, 3270, 1335, 255);
+
+QRect tileRect(int index)
+{
+    const int row = index / Game::side;
+    const int column = index % Game::side;
+    return twipsRect(600 + 600 * column, 480 + 600 * row, 615, 615);
+}
+
+const QColor windowGrey(0xC0, 0xC0, 0xC0);
+const QColor labelBlue(0x00, 0x00, 0xC0);
+
+// The widest count the box must show whole.
+const QString widestCount = QStringLiteral("00000");
+
+// QLineEdit keeps a fixed margin between its contents rectangle and the text.
+constexpr int lineEditTextMargin = 2;
+
+} // namespace
+
+Tavrin::Tavrin(RandomSource &random, QWidget *parent)
+    : QMainWindow(parent)
+{
+    buildLayout();
+    for (int i = 0; i < Game::cellCount; ++i)
+        m_cells[i] = ButtonCell(b[i]);
+    std::array<Cell *, Game::cellCount> cells;
+    for (int i = 0; i < Game::cellCount; ++i)
+        cells[i] = &m_cells[i];
+    GameDisplay &display = *this;
+    m_game = std::make_unique<Game>(cells, display, random);
+
+    load();
+    TotMosse->setFocus();
+}
+
+Tavrin::~Tavrin() = default;
+
+void Tavrin::buildLayout()
+{
+    setObjectName(QStringLiteral("Tavrin"));
+    setWindowTitle(QStringLiteral("Tavrin"));
+    QIcon icon;
+    for (int size : {16, 32, 48})
+        icon.addFile(QStringLiteral(":/icons/tavrin-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
+
+    // The client area has no layout manager: the controls keep their places whatever the size.
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    QPalette grey = client->palette();
+    grey.setColor(QPalette::Window, windowGrey);
+    client->setPalette(grey);
+    client->setAutoFillBackground(true);
+
+    for (int i = 0; i < Game::cellCount; ++i) {
+        b[i] = new TileButton(client);
+        b[i]->setObjectName(QStringLiteral("b(%1)").arg(i));
+        b[i]->setGeometry(tileRect(i));
+        // The board starts solved: 1 to 15 in order, the gap last.
+        if (i < Game::cellCount - 1)
+            b[i]->setTag(Text::decimalText(i + 1));
+    }
+
+    TotMosse = new QLineEdit(QStringLiteral("0"), client);
+    TotMosse->setObjectName(QStringLiteral("TotMosse"));
+    TotMosse->setGeometry(counterRect);
+    // The program writes the count; a typed count would be a false one.
+    TotMosse->setReadOnly(true);
+
+    Label1 = new QLabel(QStringLiteral("Mosse effettuate"), client);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(labelRect);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette blue = Label1->palette();
+    blue.setColor(QPalette::WindowText, labelBlue);
+    Label1->setPalette(blue);
+    // The counter box overlaps the label's last pixel and is drawn over it.
+    Label1->stackUnder(TotMosse);
+
+    fitFonts();
+
+    setTabOrder(TotMosse, b[0]);
+    for (int i = 1; i < Game::cellCount; ++i)
+        setTabOrder(b[i - 1], b[i]);
+
+    Inizio = menuBar()->addAction(QStringLiteral("&Ricomincia"));
+    Inizio->setObjectName(QStringLiteral("Inizio"));
+    About = menuBar()->addAction(QStringLiteral("&?"));
+    About->setObjectName(QStringLiteral("About"));
+
+    connect(Inizio, &QAction::triggered, this, &Tavrin::restart);
+    connect(About, &QAction::triggered, this, &Tavrin::showAbout);
+    for (int i = 0; i < Game::cellCount; ++i)
+        connect(b[i], &QPushButton::clicked, this, [this, i] { tileClicked(qint16(i)); });
+
+    setCentralWidget(client);
+    resize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
+}
+
+void Tavrin::fitFonts()
+{
+    // The default font of some desktops is too large for the fixed layout; shrink it there
+    // rather than cut the label or the count off.
+    Label1->setFont(FontFit::largestFitting(Label1->font(), Label1->text(), Label1->size()));
+
+    QStyleOptionFrame option;
+    option.initFrom(TotMosse);
+    option.lineWidth =
+        TotMosse->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, TotMosse);
+    const QRect contents = TotMosse->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, TotMosse)
+                               .marginsRemoved(TotMosse->textMargins());
+    const QSize room(contents.width() - 2 * lineEditTextMargin, contents.height());
+    TotMosse->setFont(FontFit::largestFitting(TotMosse->font(), widestCount, room));
+}
+
+void Tavrin::load()
+{
+    // Each picture reaches its button before the next file is read; the first failure ends it.
+    for (int i = 0; i < Game::cellCount; ++i)
+        b[i]->setPicture(PictureLoader::load(Text::decimalText(i) + QStringLiteral(".jpg")));
+    m_game->startUp();
+}
+
+void Tavrin::showAbout()
+{
+    const QString credit = tr("Tavrin, il gioco delle quindici tessere");
+    const QString address = QStringLiteral("tavrin@example.org");
+    ModalMessage::show(this, QStringLiteral("       ") + credit + QStringLiteral("\r\n") + address);
+}
+
+void Tavrin::restart()
+{
+    m_game->restart();
+    TotMosse->setFocus();
+}
+
+void Tavrin::tileClicked(qint16 index)
+{
+    m_game->MoveTile(index, Game::side);
+}
+
+void Tavrin::showMoveCount(const QString &text)
+{
+    TotMosse->setText(text);
+}
+
+void Tavrin::showMessage(const QString &text)
+{
+    ModalMessage::show(this, text);
+}
