@@ -12,6 +12,7 @@ Application::Application(int &argc, char **argv)
 
 int Application::run(const std::function<void()> &start)
 {
+    m_error = nullptr;
     try {
         start();
         const int status = exec();
@@ -24,16 +25,17 @@ int Application::run(const std::function<void()> &start)
     }
 }
 
-bool Application::notify(QObject *receiver, QEvent *event)
+void Application::runHandler(const std::function<void()> &handler)
 {
-    // An exception must not unwind through Qt's event loop: keep it, stop every loop, and let
-    // run() report it once the loop has returned.
     try {
-        return QApplication::notify(receiver, event);
+        handler();
     } catch (const RuntimeError &) {
-        if (!m_error)
-            m_error = std::current_exception();
-        exit(1);
-        return true;
+        auto *application = qobject_cast<Application *>(QCoreApplication::instance());
+        if (!application)
+            throw;
+        if (!application->m_error)
+            application->m_error = std::current_exception();
+        // Every running loop ends, a modal box's included, and the report follows in run().
+        QCoreApplication::exit(1);
     }
 }

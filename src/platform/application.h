@@ -1,5 +1,5 @@
 // The program's QApplication: it names the program and ends it, with one report, on a
-// RuntimeError raised anywhere.
+// RuntimeError raised at start-up or in any event handler.
 #pragma once
 
 #include <QApplication>
@@ -9,6 +9,8 @@
 
 class Application : public QApplication
 {
+    Q_OBJECT
+
 public:
     Application(int &argc, char **argv);
 
@@ -16,7 +18,10 @@ public:
     // report and gives the exit status 1.
     int run(const std::function<void()> &start);
 
-    bool notify(QObject *receiver, QEvent *event) override;
+    // Runs an event handler. A RuntimeError it raises stops the event loop, and run() reports it;
+    // so no exception ever unwinds through Qt's own code. Without an Application the error goes
+    // on to the caller.
+    static void runHandler(const std::function<void()> &handler);
 
 private:
     std::exception_ptr m_error;

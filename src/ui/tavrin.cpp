@@ -1,6 +1,7 @@
 // The main window.
 #include "tavrin.h"
 
+#include "application.h"
 #include "fontfit.h"
 #include "modalmessage.h"
 #include "pictureloader.h"
@@ -121,10 +122,14 @@ void Tavrin::buildLayout()
     About = menuBar()->addAction(QStringLiteral("&?"));
     About->setObjectName(QStringLiteral("About"));
 
-    connect(Inizio, &QAction::triggered, this, &Tavrin::restart);
-    connect(About, &QAction::triggered, this, &Tavrin::showAbout);
-    for (int i = 0; i < Game::cellCount; ++i)
-        connect(b[i], &QPushButton::clicked, this, [this, i] { tileClicked(qint16(i)); });
+    connect(Inizio, &QAction::triggered, this,
+            [this] { Application::runHandler([this] { restart(); }); });
+    connect(About, &QAction::triggered, this,
+            [this] { Application::runHandler([this] { showAbout(); }); });
+    for (int i = 0; i < Game::cellCount; ++i) {
+        connect(b[i], &QPushButton::clicked, this,
+                [this, i] { Application::runHandler([this, i] { tileClicked(qint16(i)); }); });
+    }
 
     setCentralWidget(client);
     resize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());

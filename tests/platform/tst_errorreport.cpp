@@ -1,0 +1,102 @@
+// The run-time error report: an error at start-up or in an event handler ends the program with
+// status 1 after one report in a box captioned with the program's name.
+#include "application.h"
+#include "errorreport.h"
+#include "messageanswerer.h"
+#include "runtimeerror.h"
+
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+
+class TestErrorReport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void errorAtStartUp();
+    void errorInAnEventHandler();
+    void errorInAHandlerUnderAModalBox();
+};
+
+namespace {
+
+Application &application()
+{
+    return *qobject_cast<Application *>(QCoreApplication::instance());
+}
+
+void verifyOneReport(const MessageAnswerer &answerer, const QString &message)
+{
+    QCOMPARE(answerer.seen.size(), 1);
+    const MessageAnswerer::Seen &report = answerer.seen.first();
+    QCOMPARE(report.title, QStringLiteral("tavrin"));
+    QCOMPARE(report.icon, QMessageBox::Critical);
+    QCOMPARE(report.buttons.size(), 1);
+    QVERIFY(report.text.endsWith(message));
+    QCOMPARE(report.text, ErrorReport::text(RuntimeError(message)));
+}
+
+} // namespace
+
+void TestErrorReport::errorAtStartUp()
+{
+    MessageAnswerer answerer;
+
+    const int status = application().run(
+        [] { throw RuntimeError(QStringLiteral("Impossibile caricare \"0.jpg\".")); });
+
+    QCOMPARE(status, 1);
+    verifyOneReport(answerer, QStringLiteral("Impossibile caricare \"0.jpg\"."));
+}
+
+void TestErrorReport::errorInAnEventHandler()
+{
+    MessageAnswerer answerer;
+    QObject context;
+    bool ranOn = false;
+
+    const int status = application().run([&] {
+        QTimer::singleShot(0, [] {
+            Application::runHandler([] { throw RuntimeError(QStringLiteral("Overflow.")); });
+        });
+        QTimer::singleShot(2000, &context, [&] {
+            ranOn = true;
+            QCoreApplication::exit(0);
+        });
+    });
+
+    QCOMPARE(status, 1);
+    QVERIFY(!ranOn);
+    verifyOneReport(answerer, QStringLiteral("Overflow."));
+}
+
+void TestErrorReport::errorInAHandlerUnderAModalBox()
+{
+    // The error comes while a modal dialog's own loop is running: that loop ends as well.
+    MessageAnswerer answerer;
+    bool dialogEnded = false;
+    const int status = application().run([&] {
+        QTimer::singleShot(0, [&] {
+            QDialog dialog;
+            QTimer::singleShot(10, [] {
+                Application::runHandler([] { throw RuntimeError(QStringLiteral("Late.")); });
+            });
+            dialog.exec();
+            dialogEnded = true;
+        });
+    });
+
+    QCOMPARE(status, 1);
+    QVERIFY(dialogEnded);
+    verifyOneReport(answerer, QStringLiteral("Late."));
+}
+
+int main(int argc, char *argv[])
+{
+    Application application(argc, argv);
+    TestErrorReport test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_errorreport.moc"

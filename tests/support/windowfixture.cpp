@@ -1,0 +1,65 @@
+// The real main window, opened on test pictures.
+#include "windowfixture.h"
+
+#include "board.h"
+#include "tilebutton.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTest>
+
+WindowFixture::WindowFixture(QList<double> shuffle, double then)
+    : random(std::move(shuffle), then)
+{
+    window = std::make_unique<Tavrin>(random);
+    window->show();
+    if (!QTest::qWaitForWindowActive(window.get()))
+        qFatal("the window did not become active");
+}
+
+TileButton *WindowFixture::b(int index) const
+{
+    return window->findChild<TileButton *>(QStringLiteral("b(%1)").arg(index));
+}
+
+QLineEdit *WindowFixture::counter() const
+{
+    return window->findChild<QLineEdit *>(QStringLiteral("TotMosse"));
+}
+
+QAction *WindowFixture::action(const QString &name) const
+{
+    return window->findChild<QAction *>(name);
+}
+
+QString WindowFixture::board() const
+{
+    QStringList labels;
+    for (int i = 0; i < Game::cellCount; ++i)
+        labels.append(b(i)->tag());
+    return Board::format(labels);
+}
+
+void WindowFixture::click(QWidget *widget) const
+{
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      widget->mapTo(window.get(), widget->rect().center()));
+}
+
+void WindowFixture::choose(const QString &command) const
+{
+    QMenuBar *bar = window->menuBar();
+    const QPoint centre = bar->actionGeometry(action(command)).center();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, bar->mapTo(window.get(), centre));
+}
+
+void WindowFixture::press(Qt::Key key, Qt::KeyboardModifiers modifiers) const
+{
+    QTest::keyClick(window->windowHandle(), key, modifiers);
+}
+
+void WindowFixture::click(int tile) const
+{
+    click(static_cast<QWidget *>(b(tile)));
+}

@@ -1,0 +1,178 @@
+// The main window as the player first sees it: every control in its place, the colours, the
+// captions, the menu, the focus and the Tab order, and a layout that never moves.
+#include "tilebutton.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTest>
+
+class TestLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void controlGeometry_data();
+    void controlGeometry();
+    void window();
+    void captionsAndColours();
+    void textsFitTheirControls();
+    void menuCommandsSitOnTheBar();
+    void focusStartsInTheCounter();
+    void tabVisitsTheTilesInOrder();
+    void clicksBesideTheBoardChangeNothing();
+    void resizingMovesNothing();
+
+private:
+    std::unique_ptr<WindowFixture> m_fixture;
+};
+
+void TestLayout::init()
+{
+    m_fixture = std::make_unique<WindowFixture>();
+}
+
+void TestLayout::cleanup()
+{
+    m_fixture.reset();
+}
+
+void TestLayout::controlGeometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    for (int i = 0; i < 16; ++i) {
+        const int row = i / 4;
+        const int column = i % 4;
+        QTest::addRow("b(%d)", i) << QStringLiteral("b(%1)").arg(i)
+                                  << QRect(40 + 40 * column, 32 + 40 * row, 41, 41);
+    }
+    QTest::newRow("TotMosse") << "TotMosse" << QRect(144, 216, 33, 19);
+    QTest::newRow("Label1") << "Label1" << QRect(56, 218, 89, 17);
+}
+
+void TestLayout::controlGeometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    auto *control = m_fixture->window->findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget(), m_fixture->window->centralWidget());
+    QCOMPARE(control->geometry(), geometry);
+}
+
+void TestLayout::window()
+{
+    Tavrin &window = *m_fixture->window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("Tavrin"));
+    QCOMPARE(window.centralWidget()->size(), QSize(242, 262));
+    QVERIFY(!window.windowIcon().isNull());
+    // Exactly the eighteen controls, and nothing else on the client area.
+    QCOMPARE(window.centralWidget()->findChildren<QWidget *>().size(), 18);
+}
+
+void TestLayout::captionsAndColours()
+{
+    Tavrin &window = *m_fixture->window;
+    const QImage client = window.centralWidget()->grab().toImage();
+    QCOMPARE(client.pixelColor(5, 5), QColor(0xC0, 0xC0, 0xC0));
+
+    auto *label = window.findChild<QLabel *>(QStringLiteral("Label1"));
+    QCOMPARE(label->text(), QStringLiteral("Mosse effettuate"));
+    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0xC0));
+    QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(m_fixture->counter()->text(), QStringLiteral("0"));
+    QVERIFY(m_fixture->counter()->isReadOnly());
+    for (int i = 0; i < 16; ++i) {
+        QVERIFY(m_fixture->b(i)->text().isEmpty());
+        QCOMPARE(m_fixture->b(i)->iconSize(), QSize(35, 35));
+    }
+}
+
+void TestLayout::textsFitTheirControls()
+{
+    auto *label = m_fixture->window->findChild<QLabel *>(QStringLiteral("Label1"));
+    const QFontMetrics labelMetrics(label->font());
+    QVERIFY(labelMetrics.horizontalAdvance(label->text()) <= label->width());
+    QVERIFY(labelMetrics.height() <= label->height());
+
+    QLineEdit *counter = m_fixture->counter();
+    counter->setText(QStringLiteral("32767"));
+    const QFontMetrics counterMetrics(counter->font());
+    // The frame and the box's own margins take a few pixels of each side.
+    QVERIFY(counterMetrics.horizontalAdvance(QStringLiteral("32767")) <= counter->width() - 6);
+}
+
+void TestLayout::menuCommandsSitOnTheBar()
+{
+    const QList<QAction *> commands = m_fixture->window->menuBar()->actions();
+    QCOMPARE(commands.size(), 2);
+    QCOMPARE(commands[0], m_fixture->action(QStringLiteral("Inizio")));
+    QCOMPARE(commands[0]->text(), QStringLiteral("&Ricomincia"));
+    QCOMPARE(commands[1], m_fixture->action(QStringLiteral("About")));
+    QCOMPARE(commands[1]->text(), QStringLiteral("&?"));
+    for (QAction *command : commands)
+        QVERIFY(!command->menu());
+}
+
+void TestLayout::focusStartsInTheCounter()
+{
+    QCOMPARE(QApplication::focusWidget(), m_fixture->counter());
+}
+
+void TestLayout::tabVisitsTheTilesInOrder()
+{
+    QStringList visited;
+    for (int i = 0; i < 17; ++i) {
+        m_fixture->press(Qt::Key_Tab);
+        visited.append(QApplication::focusWidget()->objectName());
+    }
+    QStringList expected;
+    for (int i = 0; i < 16; ++i)
+        expected.append(QStringLiteral("b(%1)").arg(i));
+    expected.append(QStringLiteral("TotMosse"));
+    QCOMPARE(visited, expected);
+}
+
+void TestLayout::clicksBesideTheBoardChangeNothing()
+{
+    const QString board = m_fixture->board();
+    m_fixture->click(m_fixture->window->findChild<QLabel *>(QStringLiteral("Label1")));
+    m_fixture->click(m_fixture->counter());
+    QTest::mouseClick(
+        m_fixture->window->windowHandle(), Qt::LeftButton, {},
+        m_fixture->window->centralWidget()->mapTo(m_fixture->window.get(), QPoint(10, 250)));
+    QCOMPARE(m_fixture->board(), board);
+    QCOMPARE(m_fixture->counter()->text(), QStringLiteral("0"));
+}
+
+void TestLayout::resizingMovesNothing()
+{
+    Tavrin &window = *m_fixture->window;
+    QList<QRect> before;
+    for (QWidget *control : window.centralWidget()->findChildren<QWidget *>())
+        before.append(control->geometry());
+
+    for (const QSize size : {QSize(500, 420), QSize(120, 100)}) {
+        window.resize(size);
+        QTRY_COMPARE(window.size(), size);
+        QList<QRect> after;
+        for (QWidget *control : window.centralWidget()->findChildren<QWidget *>())
+            after.append(control->geometry());
+        QCOMPARE(after, before);
+    }
+
+    window.resize(500, 420);
+    QTRY_COMPARE(window.size(), QSize(500, 420));
+    const QImage client = window.centralWidget()->grab().toImage();
+    QCOMPARE(client.pixelColor(400, 300), QColor(0xC0, 0xC0, 0xC0));
+}
+
+QTEST_MAIN(TestLayout)
+#include "tst_layout.moc"
