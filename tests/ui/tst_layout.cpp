@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "testmain.h"
+
 class TestLayout : public QObject
 {
     Q_OBJECT
@@ -174,5 +176,5 @@ void TestLayout::resizingMovesNothing()
     QCOMPARE(client.pixelColor(400, 300), QColor(0xC0, 0xC0, 0xC0));
 }
 
-QTEST_MAIN(TestLayout)
+TAVRIN_TEST_MAIN(TestLayout)
 #include "tst_layout.moc"

@@ -1,0 +1,16 @@
+// The main of a window test: it runs under the program's own Application, as the window does.
+#pragma once
+
+#include "application.h"
+
+#include <QTest>
+
+#define TAVRIN_TEST_MAIN(TestObject)                                                               \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        Application application(argc, argv);                                                       \
+        application.setAttribute(Qt::AA_Use96Dpi, true);                                           \
+        TestObject test;                                                                           \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
