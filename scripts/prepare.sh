@@ -24,7 +24,7 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-build_packages=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev
+build_packages=(cmake make g++ qt6-base-dev qt6-qpa-plugins libgl-dev
                 fonts-dejavu-core)
 
 # Configures and builds into the folder given first, with the CMake options that follow.
