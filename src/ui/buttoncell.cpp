@@ -15,6 +15,9 @@ QString ButtonCell::label() const
 void ButtonCell::setLabel(const QString &label)
 {
     m_button->setTag(label);
+    // The label is never drawn; a screen reader is the only way to read it without the picture.
+    m_button->setAccessibleName(label.isEmpty() ? QStringLiteral("Casella vuota")
+                                                : QStringLiteral("Tessera ") + label);
 }
 
 QPixmap ButtonCell::picture() const

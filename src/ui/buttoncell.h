@@ -1,4 +1,5 @@
-// A cell of the board as the rules see it, held by one of the window's tile buttons.
+// A cell of the board as the rules see it, held by one of the window's tile buttons, which
+// also tells a screen reader which tile it shows.
 #pragma once
 
 #include "cell.h"

@@ -55,11 +55,13 @@ Tavrin::Tavrin(RandomSource &random, QWidget *parent)
     : QMainWindow(parent)
 {
     buildLayout();
-    for (int i = 0; i < Game::cellCount; ++i)
-        m_cells[i] = ButtonCell(b[i]);
     std::array<Cell *, Game::cellCount> cells;
-    for (int i = 0; i < Game::cellCount; ++i)
+    for (int i = 0; i < Game::cellCount; ++i) {
+        m_cells[i] = ButtonCell(b[i]);
+        // The board starts solved: 1 to 15 in order, the gap last.
+        m_cells[i].setLabel(i < Game::cellCount - 1 ? Text::decimalText(i + 1) : QString());
         cells[i] = &m_cells[i];
+    }
     GameDisplay &display = *this;
     m_game = std::make_unique<Game>(cells, display, random);
 
@@ -90,9 +92,6 @@ void Tavrin::buildLayout()
         b[i] = new TileButton(client);
         b[i]->setObjectName(QStringLiteral("b(%1)").arg(i));
         b[i]->setGeometry(tileRect(i));
-        // The board starts solved: 1 to 15 in order, the gap last.
-        if (i < Game::cellCount - 1)
-            b[i]->setTag(Text::decimalText(i + 1));
     }
 
     TotMosse = new QLineEdit(QStringLiteral("0"), client);
@@ -100,6 +99,7 @@ void Tavrin::buildLayout()
     TotMosse->setGeometry(counterRect);
     // The program writes the count; a typed count would be a false one.
     TotMosse->setReadOnly(true);
+    TotMosse->setAccessibleName(QStringLiteral("Mosse effettuate"));
 
     Label1 = new QLabel(QStringLiteral("Mosse effettuate"), client);
     Label1->setObjectName(QStringLiteral("Label1"));
