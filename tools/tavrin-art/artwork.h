@@ -1,12 +1,13 @@
 // The project's own pictures: the default tile set and the program's icon.
 #pragma once
 
+#include "tilegeometry.h"
+
 #include <QImage>
 
 namespace Artwork {
 
-// Tile pictures are square and fit inside a 41-pixel button face with its frame.
-inline constexpr int tileSide = 35;
+inline constexpr int tileSide = TileGeometry::side;
 
 // The picture of the tile labelled number (1 to 15): the number, large and clear.
 QImage tile(int number);

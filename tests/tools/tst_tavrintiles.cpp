@@ -1,0 +1,207 @@
+// tavrin-tiles: a picture becomes sixteen tiles in order that the game takes, nothing already
+// there is overwritten unasked, and every failure is a clear message with exit status 1.
+#include "pictureloader.h"
+#include "tilecutter.h"
+#include "tileset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestTavrinTiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void piecesLandInOrder();
+    void numbersMarkTheTiles();
+    void theGameTakesTheSet();
+    void existingPicturesAreKept();
+    void command_data();
+    void command();
+};
+
+namespace {
+
+const QColor red(220, 30, 30);
+const QColor green(30, 200, 30);
+const QColor blue(30, 30, 220);
+const QColor yellow(230, 220, 30);
+
+// A landscape picture whose centred square has one colour per quarter; the strips beside the
+// square are black, so a wrong crop shows.
+QImage quarters()
+{
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.fillRect(50, 0, 150, 150, red);
+    painter.fillRect(200, 0, 150, 150, green);
+    painter.fillRect(50, 150, 150, 150, blue);
+    painter.fillRect(200, 150, 150, 150, yellow);
+    return image;
+}
+
+bool near(QColor actual, QColor expected)
+{
+    return qAbs(actual.red() - expected.red()) < 20 &&
+           qAbs(actual.green() - expected.green()) < 20 &&
+           qAbs(actual.blue() - expected.blue()) < 20;
+}
+
+QColor quarterOf(int piece)
+{
+    const bool right = piece % 4 >= 2;
+    const bool bottom = piece / 4 >= 2;
+    return bottom ? (right ? yellow : blue) : (right ? green : red);
+}
+
+QColor centreOf(const QImage &piece)
+{
+    return piece.pixelColor(piece.width() / 2, piece.height() / 2);
+}
+
+} // namespace
+
+void TestTavrinTiles::piecesLandInOrder()
+{
+    QTemporaryDir folder;
+    const QString sets = folder.filePath(QStringLiteral("new/set"));
+    QCOMPARE(TileSet::write(TileCutter::cut(quarters(), false), sets, false), QString());
+
+    QStringList expectedNames;
+    for (int i = 0; i < 16; ++i)
+        expectedNames.append(QStringLiteral("%1.jpg").arg(i));
+    QStringList written = QDir(sets).entryList(QDir::Files);
+    written.sort();
+    expectedNames.sort();
+    QCOMPARE(written, expectedNames);
+
+    for (int i = 0; i < 16; ++i) {
+        const QImage piece(QDir(sets).filePath(QStringLiteral("%1.jpg").arg(i)));
+        QCOMPARE(piece.size(), QSize(35, 35));
+        const QColor centre = centreOf(piece);
+        if (i < 15) {
+            QVERIFY2(near(centre, quarterOf(i)), qPrintable(QString::number(i)));
+        } else {
+            // The gap's picture is the bottom-right piece, dimmed.
+            QVERIFY(centre.value() < yellow.value() * 3 / 4);
+            QVERIFY(centre.red() > centre.blue());
+        }
+    }
+}
+
+void TestTavrinTiles::numbersMarkTheTiles()
+{
+    const QList<QImage> plain = TileCutter::cut(quarters(), false);
+    const QList<QImage> numbered = TileCutter::cut(quarters(), true);
+    QCOMPARE(numbered.size(), 16);
+    for (int i = 0; i < 15; ++i) {
+        QVERIFY(numbered[i] != plain[i]);
+        QCOMPARE(centreOf(numbered[i]), centreOf(plain[i]));
+    }
+    QCOMPARE(numbered[15], plain[15]);
+}
+
+void TestTavrinTiles::theGameTakesTheSet()
+{
+    QTemporaryDir folder;
+    QCOMPARE(TileSet::write(TileCutter::cut(quarters(), true), folder.path(), false), QString());
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    for (int i = 0; i < 16; ++i)
+        QCOMPARE(PictureLoader::load(QStringLiteral("%1.jpg").arg(i)).size(), QSize(35, 35));
+    QDir::setCurrent(previous);
+}
+
+void TestTavrinTiles::existingPicturesAreKept()
+{
+    QTemporaryDir folder;
+    QFile mine(folder.filePath(QStringLiteral("3.jpg")));
+    QVERIFY(mine.open(QIODevice::WriteOnly));
+    mine.write("my own");
+    mine.close();
+
+    const QString error = TileSet::write(TileCutter::cut(quarters(), true), folder.path(), false);
+
+    QVERIFY2(error.contains(QStringLiteral("3.jpg")) && error.contains(QStringLiteral("--force")),
+             qPrintable(error));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("3.jpg")});
+    QVERIFY(mine.open(QIODevice::ReadOnly));
+    QCOMPARE(mine.readAll(), QByteArray("my own"));
+    mine.close();
+
+    QCOMPARE(TileSet::write(TileCutter::cut(quarters(), true), folder.path(), true), QString());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 16);
+    QVERIFY(!QImage(folder.filePath(QStringLiteral("3.jpg"))).isNull());
+}
+
+void TestTavrinTiles::command_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("a whole set") << "photo.png"
+                                 << "set" << QStringList() << 0 << "cd ";
+    QTest::newRow("no numbers") << "photo.png"
+                                << "set" << QStringList{"--no-numbers"} << 0 << "tavrin";
+    QTest::newRow("help") << ""
+                          << "" << QStringList{"--help"} << 0 << "cd CARTELLA && tavrin";
+    QTest::newRow("missing picture") << "missing.png"
+                                     << "set" << QStringList() << 1 << "missing.png";
+    QTest::newRow("not a picture") << "words.png"
+                                   << "set" << QStringList() << 1 << "words.png";
+    QTest::newRow("smaller than the board") << "small.png"
+                                            << "set" << QStringList() << 1 << "140";
+    QTest::newRow("folder under a file") << "photo.png"
+                                         << "words.png/set" << QStringList() << 1 << "cartella";
+    QTest::newRow("no folder") << "photo.png"
+                               << "" << QStringList() << 2 << "--help";
+    QTest::newRow("unknown option") << "photo.png"
+                                    << "set" << QStringList{"--big"} << 2 << "--big";
+}
+
+void TestTavrinTiles::command()
+{
+    QFETCH(QString, picture);
+    QFETCH(QString, folder);
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    QFETCH(QString, says);
+
+    QTemporaryDir work;
+    quarters().save(work.filePath(QStringLiteral("photo.png")));
+    QImage(100, 300, QImage::Format_RGB32).save(work.filePath(QStringLiteral("small.png")));
+    QFile words(work.filePath(QStringLiteral("words.png")));
+    QVERIFY(words.open(QIODevice::WriteOnly));
+    words.write("no picture here");
+    words.close();
+
+    QStringList arguments = options;
+    for (const QString &operand : {picture, folder}) {
+        if (!operand.isEmpty())
+            arguments.append(operand);
+    }
+    QProcess process;
+    process.setWorkingDirectory(work.path());
+    process.start(QStringLiteral(TAVRIN_TILES_COMMAND), arguments);
+    QVERIFY(process.waitForFinished(30000));
+
+    const QString output =
+        QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    QCOMPARE(process.exitCode(), status);
+    QVERIFY2(output.contains(says), qPrintable(output));
+    const bool wrote = status == 0 && !folder.isEmpty();
+    QCOMPARE(QDir(work.filePath(QStringLiteral("set"))).entryList(QDir::Files).size(),
+             wrote ? 16 : 0);
+}
+
+QTEST_MAIN(TestTavrinTiles)
+#include "tst_tavrintiles.moc"

@@ -1,0 +1,99 @@
+// tavrin-tiles: cuts the player's own picture into a set of tiles that Tavrin plays with.
+#include "tilecutter.h"
+#include "tilegeometry.h"
+#include "tileset.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+const char *const help = R"(Uso: tavrin-tiles [--no-numbers] [--force] IMMAGINE CARTELLA
+
+Taglia IMMAGINE (JPEG, PNG o un altro formato che Qt sa leggere) nelle sedici
+tessere di Tavrin e le scrive in CARTELLA come 0.jpg ... 15.jpg. L'immagine
+viene ritagliata al suo quadrato centrale; 15.jpg, il pezzo in basso a destra
+scurito, è la casella vuota.
+
+  --no-numbers  non scrive il numero nell'angolo di ogni tessera
+  --force       sostituisce le immagini già presenti in CARTELLA
+  --help        mostra questo aiuto
+
+Per giocare con le nuove tessere:
+
+  cd CARTELLA && tavrin
+)";
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "tavrin-tiles: %s\n", qUtf8Printable(message));
+    return 1;
+}
+
+int usageError(const QString &message)
+{
+    std::fprintf(stderr, "tavrin-tiles: %s\nPer l'aiuto: tavrin-tiles --help\n",
+                 qUtf8Printable(message));
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // It draws into pictures and opens no window, so it must run without a display too.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+
+    bool numbered = true;
+    bool overwrite = false;
+    QStringList operands;
+    const QStringList arguments = application.arguments().mid(1);
+    for (const QString &argument : arguments) {
+        if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h")) {
+            std::fputs(help, stdout);
+            return 0;
+        }
+        if (argument == QStringLiteral("--no-numbers"))
+            numbered = false;
+        else if (argument == QStringLiteral("--force"))
+            overwrite = true;
+        else if (argument.startsWith(u'-') && argument.size() > 1)
+            return usageError(QStringLiteral("opzione sconosciuta: %1").arg(argument));
+        else
+            operands.append(argument);
+    }
+    if (operands.size() != 2)
+        return usageError(QStringLiteral("servono un'immagine e una cartella"));
+    const QString &pictureFile = operands[0];
+    const QString &folder = operands[1];
+
+    QImageReader reader(pictureFile);
+    // Photos from phones and cameras say which way up they were taken.
+    reader.setAutoTransform(true);
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        return fail(QStringLiteral("impossibile leggere l'immagine \"%1\": %2")
+                        .arg(QDir::toNativeSeparators(pictureFile), reader.errorString()));
+    if (!TileCutter::isLargeEnough(picture))
+        return fail(QStringLiteral("l'immagine \"%1\" (%2 × %3 pixel) è più piccola del "
+                                   "tabellone: il lato più corto deve avere almeno %4 pixel")
+                        .arg(QDir::toNativeSeparators(pictureFile))
+                        .arg(picture.width())
+                        .arg(picture.height())
+                        .arg(TileGeometry::boardSide));
+
+    const QString error = TileSet::write(TileCutter::cut(picture, numbered), folder, overwrite);
+    if (!error.isEmpty())
+        return fail(error);
+
+    std::printf("Tessere scritte in %s. Per giocare: cd %s && tavrin\n",
+                qUtf8Printable(QDir::toNativeSeparators(folder)),
+                qUtf8Printable(QDir::toNativeSeparators(folder)));
+    return 0;
+}

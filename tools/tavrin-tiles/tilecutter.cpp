@@ -1,0 +1,69 @@
+// Cuts a picture into the sixteen tile pictures of a board.
+#include "tilecutter.h"
+
+#include "tilegeometry.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace TileCutter {
+
+namespace {
+
+constexpr int pieces = TileGeometry::perRow * TileGeometry::perRow;
+
+// Pieces of sky or wall look alike, so each tile says its number, light on a dark edge.
+void drawNumber(QImage &piece, int number)
+{
+    QPainter painter(&piece);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font;
+    font.setBold(true);
+    font.setPixelSize(10);
+    QPainterPath path;
+    path.addText(2, 10, font, QString::number(number));
+    painter.strokePath(path, QPen(QColor(0, 0, 0, 200), 2.5));
+    painter.fillPath(path, Qt::white);
+}
+
+void dim(QImage &piece)
+{
+    QPainter painter(&piece);
+    painter.fillRect(piece.rect(), QColor(0, 0, 0, 150));
+}
+
+} // namespace
+
+bool isLargeEnough(const QImage &picture)
+{
+    return qMin(picture.width(), picture.height()) >= TileGeometry::boardSide;
+}
+
+QList<QImage> cut(const QImage &picture, bool numbered)
+{
+    Q_ASSERT(isLargeEnough(picture));
+    const int square = qMin(picture.width(), picture.height());
+    const QImage board =
+        picture
+            .copy((picture.width() - square) / 2, (picture.height() - square) / 2, square, square)
+            .convertToFormat(QImage::Format_RGB32)
+            .scaled(TileGeometry::boardSide, TileGeometry::boardSide, Qt::IgnoreAspectRatio,
+                    Qt::SmoothTransformation);
+
+    QList<QImage> cutPieces;
+    for (int i = 0; i < pieces; ++i) {
+        const int row = i / TileGeometry::perRow;
+        const int column = i % TileGeometry::perRow;
+        QImage piece = board.copy(column * TileGeometry::side, row * TileGeometry::side,
+                                  TileGeometry::side, TileGeometry::side);
+        if (i == pieces - 1)
+            dim(piece);
+        else if (numbered)
+            drawNumber(piece, i + 1);
+        cutPieces.append(piece);
+    }
+    return cutPieces;
+}
+
+} // namespace TileCutter

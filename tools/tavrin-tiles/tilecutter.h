@@ -1,0 +1,17 @@
+// Cuts a picture into the sixteen tile pictures of a board.
+#pragma once
+
+#include <QImage>
+#include <QList>
+
+namespace TileCutter {
+
+// True when the picture's centred square covers the whole board at the tiles' size.
+bool isLargeEnough(const QImage &picture);
+
+// The sixteen pieces of the picture's centred square, row by row: pieces 0 to 14 are the tiles
+// 1 to 15, numbered in a corner when numbered is true; piece 15 is the bottom-right piece
+// dimmed, the gap's picture.
+QList<QImage> cut(const QImage &picture, bool numbered);
+
+} // namespace TileCutter
