@@ -25,7 +25,7 @@ ensure_packages() {
 }
 
 build_packages=(cmake make g++ qt6-base-dev qt6-qpa-plugins libgl-dev
-                fonts-dejavu-core)
+                fonts-dejavu-core dpkg-dev desktop-file-utils)
 
 # Configures and builds into the folder given first, with the CMake options that follow.
 build_into() {
