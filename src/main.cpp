@@ -4,6 +4,7 @@
 #include "tavrin.h"
 
 #include <memory>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -13,5 +14,6 @@ int main(int argc, char *argv[])
     return application.run([&] {
         window = std::make_unique<Tavrin>(random);
         window->show();
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     });
 }

@@ -1,7 +1,9 @@
 // Conversions between text and numbers.
 #include "text.h"
 
-#include <QLocale>
+#include <QByteArray>
+
+#include <charconv>
 
 namespace Text {
 
@@ -21,6 +23,7 @@ double numericValue(QStringView text)
         ++begin;
 
     qsizetype end = begin;
+    const bool negative = end < text.size() && text[end] == u'-';
     if (end < text.size() && (text[end] == u'+' || text[end] == u'-'))
         ++end;
     const qsizetype digitsBegin = end;
@@ -35,7 +38,11 @@ double numericValue(QStringView text)
     }
     if (digits == 0)
         return 0.0;
-    return QLocale::c().toDouble(text.sliced(begin, end - begin));
+    // Every move reads fifteen labels twice over, so this stays off QLocale's general parser.
+    const QByteArray number = text.sliced(digitsBegin, end - digitsBegin).toLatin1();
+    double value = 0.0;
+    std::from_chars(number.constData(), number.constData() + number.size(), value);
+    return negative ? -value : value;
 }
 
 QString decimalText(qint64 value)

@@ -75,9 +75,10 @@ void Tavrin::buildLayout()
 {
     setObjectName(QStringLiteral("Tavrin"));
     setWindowTitle(QStringLiteral("Tavrin"));
+    // Pixmaps rather than file names: a file name makes QIcon look for icon-engine plugins.
     QIcon icon;
     for (int size : {16, 32, 48})
-        icon.addFile(QStringLiteral(":/icons/tavrin-%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(QPixmap(QStringLiteral(":/icons/tavrin-%1.png").arg(size)));
     setWindowIcon(icon);
 
     // The client area has no layout manager: the controls keep their places whatever the size.

@@ -33,6 +33,9 @@ void TestNumbers::numericValue_data()
     QTest::newRow("a sign alone") << "-" << 0.0;
     QTest::newRow("negative") << "-3" << -3.0;
     QTest::newRow("fraction") << "2.5 tiles" << 2.5;
+    QTest::newRow("fraction alone") << ".5" << 0.5;
+    QTest::newRow("point without fraction") << "7." << 7.0;
+    QTest::newRow("plus sign") << "+8" << 8.0;
 }
 
 void TestNumbers::numericValue()
