@@ -4,7 +4,6 @@
 #include "tavrin.h"
 
 #include <memory>
-#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -14,6 +13,5 @@ int main(int argc, char *argv[])
     return application.run([&] {
         window = std::make_unique<Tavrin>(random);
         window->show();
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     });
 }
