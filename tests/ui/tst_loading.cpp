@@ -7,7 +7,6 @@
 #include "tavrin.h"
 #include "tilebutton.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
