@@ -1,7 +1,7 @@
 // Starts Tavrin: the application, then the main window.
-#include "application.h"
-#include "clockrandom.h"
-#include "tavrin.h"
+#include "platform/application.h"
+#include "platform/clockrandom.h"
+#include "ui/tavrin.h"
 
 #include <memory>
 

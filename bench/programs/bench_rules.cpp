@@ -1,11 +1,11 @@
 // What a player's click costs: a new game's shuffle, one counted move, and one click delivered
 // through the window system, all on the real window. Run it through bench/rules.
-#include "application.h"
-#include "clockrandom.h"
 #include "messageanswerer.h"
 #include "picturefolder.h"
-#include "tavrin.h"
-#include "tilebutton.h"
+#include "platform/application.h"
+#include "platform/clockrandom.h"
+#include "platform/tilebutton.h"
+#include "ui/tavrin.h"
 
 #include <QAction>
 #include <QTest>

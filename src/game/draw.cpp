@@ -1,7 +1,7 @@
 // How a shuffle draws the cell of one move attempt.
-#include "draw.h"
+#include "game/draw.h"
 
-#include "arithmetic.h"
+#include "platform/arithmetic.h"
 
 #include <cmath>
 

@@ -1,13 +1,13 @@
 // The rules of the game.
-#include "game.h"
+#include "game/game.h"
 
-#include "arithmetic.h"
-#include "cell.h"
-#include "draw.h"
-#include "gamedisplay.h"
-#include "randomsource.h"
-#include "runtimeerror.h"
-#include "text.h"
+#include "game/cell.h"
+#include "game/draw.h"
+#include "game/gamedisplay.h"
+#include "platform/arithmetic.h"
+#include "platform/randomsource.h"
+#include "platform/runtimeerror.h"
+#include "platform/text.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
 // The program's QApplication.
-#include "application.h"
+#include "platform/application.h"
 
-#include "errorreport.h"
-#include "runtimeerror.h"
+#include "platform/errorreport.h"
+#include "platform/runtimeerror.h"
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)

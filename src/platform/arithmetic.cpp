@@ -1,7 +1,7 @@
 // Checked integer arithmetic: the errors it raises.
-#include "arithmetic.h"
+#include "platform/arithmetic.h"
 
-#include "runtimeerror.h"
+#include "platform/runtimeerror.h"
 
 #include <QCoreApplication>
 

@@ -1,5 +1,5 @@
 // The random source the player gets.
-#include "clockrandom.h"
+#include "platform/clockrandom.h"
 
 #include <chrono>
 

@@ -1,7 +1,7 @@
 // The random source the player gets: a 64-bit Mersenne Twister seeded from the clock.
 #pragma once
 
-#include "randomsource.h"
+#include "platform/randomsource.h"
 
 #include <random>
 

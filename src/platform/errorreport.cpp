@@ -1,8 +1,8 @@
 // The run-time error report.
-#include "errorreport.h"
+#include "platform/errorreport.h"
 
-#include "modalmessage.h"
-#include "runtimeerror.h"
+#include "platform/modalmessage.h"
+#include "platform/runtimeerror.h"
 
 #include <QCoreApplication>
 

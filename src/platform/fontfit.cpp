@@ -1,5 +1,5 @@
 // Sizing text to a fixed layout.
-#include "fontfit.h"
+#include "platform/fontfit.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

@@ -1,5 +1,5 @@
 // The program's modal message.
-#include "modalmessage.h"
+#include "platform/modalmessage.h"
 
 #include <QCoreApplication>
 

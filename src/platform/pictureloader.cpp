@@ -1,7 +1,7 @@
 // Reads a tile picture from a file.
-#include "pictureloader.h"
+#include "platform/pictureloader.h"
 
-#include "runtimeerror.h"
+#include "platform/runtimeerror.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

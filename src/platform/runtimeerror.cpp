@@ -1,5 +1,5 @@
 // The error that ends the program.
-#include "runtimeerror.h"
+#include "platform/runtimeerror.h"
 
 #include <utility>
 

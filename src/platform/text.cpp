@@ -1,5 +1,5 @@
 // Conversions between text and numbers.
-#include "text.h"
+#include "platform/text.h"
 
 #include <QByteArray>
 

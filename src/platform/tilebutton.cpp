@@ -1,5 +1,5 @@
 // A push button that shows a picture and carries a hidden tag text.
-#include "tilebutton.h"
+#include "platform/tilebutton.h"
 
 #include <QIcon>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 // A cell of the board held by a tile button.
-#include "buttoncell.h"
+#include "ui/buttoncell.h"
 
-#include "tilebutton.h"
+#include "platform/tilebutton.h"
 
 ButtonCell::ButtonCell(TileButton *button)
     : m_button(button)

@@ -2,7 +2,7 @@
 // also tells a screen reader which tile it shows.
 #pragma once
 
-#include "cell.h"
+#include "game/cell.h"
 
 class TileButton;
 

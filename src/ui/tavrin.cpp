@@ -1,12 +1,12 @@
 // The main window.
-#include "tavrin.h"
+#include "ui/tavrin.h"
 
-#include "application.h"
-#include "fontfit.h"
-#include "modalmessage.h"
-#include "pictureloader.h"
-#include "text.h"
-#include "tilebutton.h"
+#include "platform/application.h"
+#include "platform/fontfit.h"
+#include "platform/modalmessage.h"
+#include "platform/pictureloader.h"
+#include "platform/text.h"
+#include "platform/tilebutton.h"
 
 #include <QAction>
 #include <QIcon>

@@ -2,9 +2,9 @@
 // It builds the layout, loads the pictures, and hands every event to the rules.
 #pragma once
 
-#include "buttoncell.h"
-#include "game.h"
-#include "gamedisplay.h"
+#include "game/game.h"
+#include "game/gamedisplay.h"
+#include "ui/buttoncell.h"
 
 #include <QMainWindow>
 

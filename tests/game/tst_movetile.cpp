@@ -1,6 +1,6 @@
 // Sliding a tile: which clicks move a tile into the gap, and what a move carries with it.
 #include "gamefixture.h"
-#include "runtimeerror.h"
+#include "platform/runtimeerror.h"
 
 #include <QTest>
 

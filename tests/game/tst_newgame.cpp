@@ -1,7 +1,7 @@
 // Starting a game: binding the board, the draw of each shuffle attempt, and the shuffle itself.
-#include "draw.h"
+#include "game/draw.h"
 #include "gamefixture.h"
-#include "runtimeerror.h"
+#include "platform/runtimeerror.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 // The run-time error report: an error at start-up or in an event handler ends the program with
 // status 1 after one report in a box captioned with the program's name.
-#include "application.h"
-#include "errorreport.h"
 #include "messageanswerer.h"
-#include "runtimeerror.h"
+#include "platform/application.h"
+#include "platform/errorreport.h"
+#include "platform/runtimeerror.h"
 
 #include <QDialog>
 #include <QTest>

@@ -1,5 +1,5 @@
 // Shrinking a font to fit a fixed room: the largest size of the same family that fits.
-#include "fontfit.h"
+#include "platform/fontfit.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // The text and number rules the game relies on, and the arithmetic that refuses to overflow.
-#include "arithmetic.h"
-#include "runtimeerror.h"
-#include "text.h"
+#include "platform/arithmetic.h"
+#include "platform/runtimeerror.h"
+#include "platform/text.h"
 
 #include <QTest>
 

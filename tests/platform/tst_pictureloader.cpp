@@ -1,7 +1,7 @@
 // Loading a tile picture: a whole picture loads; every kind of bad file is refused, by name.
 #include "picturefolder.h"
-#include "pictureloader.h"
-#include "runtimeerror.h"
+#include "platform/pictureloader.h"
+#include "platform/runtimeerror.h"
 
 #include <QBuffer>
 #include <QDir>

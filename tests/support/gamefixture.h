@@ -2,7 +2,7 @@
 #pragma once
 
 #include "board.h"
-#include "game.h"
+#include "game/game.h"
 #include "plaincell.h"
 #include "recordingdisplay.h"
 #include "sequencerandom.h"

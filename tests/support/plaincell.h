@@ -1,7 +1,7 @@
 // A cell with nothing behind it, for driving the rules without a window.
 #pragma once
 
-#include "cell.h"
+#include "game/cell.h"
 
 class PlainCell final : public Cell
 {

@@ -1,7 +1,7 @@
 // A display that writes down what the rules showed, in order.
 #pragma once
 
-#include "gamedisplay.h"
+#include "game/gamedisplay.h"
 
 #include <QStringList>
 

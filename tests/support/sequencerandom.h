@@ -1,7 +1,7 @@
 // A random source that gives a fixed list of values, then one value for ever after.
 #pragma once
 
-#include "randomsource.h"
+#include "platform/randomsource.h"
 
 #include <QList>
 

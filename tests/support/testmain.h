@@ -1,7 +1,7 @@
 // The main of a window test: it runs under the program's own Application, as the window does.
 #pragma once
 
-#include "application.h"
+#include "platform/application.h"
 
 #include <QTest>
 

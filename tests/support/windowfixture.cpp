@@ -2,7 +2,7 @@
 #include "windowfixture.h"
 
 #include "board.h"
-#include "tilebutton.h"
+#include "platform/tilebutton.h"
 
 #include <QAction>
 #include <QLineEdit>

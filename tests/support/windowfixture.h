@@ -4,7 +4,7 @@
 
 #include "picturefolder.h"
 #include "sequencerandom.h"
-#include "tavrin.h"
+#include "ui/tavrin.h"
 
 #include <QKeySequence>
 #include <QString>

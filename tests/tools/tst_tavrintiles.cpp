@@ -1,6 +1,6 @@
 // tavrin-tiles: a picture becomes sixteen tiles in order that the game takes, nothing already
 // there is overwritten unasked, and every failure is a clear message with exit status 1.
-#include "pictureloader.h"
+#include "platform/pictureloader.h"
 #include "tilecutter.h"
 #include "tileset.h"
 

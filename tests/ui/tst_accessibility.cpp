@@ -1,5 +1,5 @@
 // What a screen reader says: each tile button names the tile it shows, and follows it as it moves.
-#include "tilebutton.h"
+#include "platform/tilebutton.h"
 #include "windowfixture.h"
 
 #include <QAccessible>

@@ -1,6 +1,6 @@
 // The main window as the player first sees it: every control in its place, the colours, the
 // captions, the menu, the focus and the Tab order, and a layout that never moves.
-#include "tilebutton.h"
+#include "platform/tilebutton.h"
 #include "windowfixture.h"
 
 #include <QAction>

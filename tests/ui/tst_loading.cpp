@@ -2,10 +2,10 @@
 // window shows, and a bad or missing picture ends the start-up at that file.
 #include "board.h"
 #include "picturefolder.h"
-#include "runtimeerror.h"
+#include "platform/runtimeerror.h"
+#include "platform/tilebutton.h"
 #include "sequencerandom.h"
-#include "tavrin.h"
-#include "tilebutton.h"
+#include "ui/tavrin.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // About from the mouse and from the keyboard, and the modal boxes that hold the board still.
 #include "board.h"
 #include "messageanswerer.h"
-#include "tilebutton.h"
+#include "platform/tilebutton.h"
 #include "windowfixture.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // TAVRIN_SEED repeats a run.
 #include "board.h"
 #include "messageanswerer.h"
-#include "tilebutton.h"
+#include "platform/tilebutton.h"
 #include "windowfixture.h"
 
 #include <QHash>
