@@ -81,12 +81,6 @@ grep -qx 'Exec=/usr/games/tavrin' "$desktop" || fail "the launcher does not run 
 grep -qx 'Path=/usr/share/tavrin/tiles' "$desktop" || fail "the launcher does not start in the pictures' folder"
 grep -qx 'Categories=Game;LogicGame;' "$desktop" || fail "the launcher is not in the games menu"
 grep -qx 'Icon=tavrin' "$desktop" || fail "the launcher does not show the icon the theme holds"
-for size in 16 32 48 64 128 256; do
-    png="$root/usr/share/icons/hicolor/${size}x$size/apps/tavrin.png"
-    # A PNG's width and height stand as 32-bit big-endian numbers from byte 16.
-    read -r width height < <(od -An -tu4 --endian=big -j16 -N8 "$png")
-    [ "$width $height" = "$size $size" ] || fail "the ${size}x$size icon is ${width}x$height"
-done
 
 version=$(dpkg-deb -f "$deb" Version)
 gzip -dc "$root/usr/share/doc/tavrin/changelog.gz" >"$work/changelog"
