@@ -24,8 +24,10 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-build_packages=(cmake make g++ qt6-base-dev qt6-qpa-plugins libgl-dev
+build_packages=(cmake make g++ qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
                 fonts-dejavu-core dpkg-dev desktop-file-utils)
+# The package test's checkers: Debian's lintian and AppStream's validator.
+package_check_packages=(lintian appstream)
 
 # Configures and builds into the folder given first, with the CMake options that follow.
 build_into() {

@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a built tree and checks what it installs and what it needs.
+# Builds the Debian package from a built tree and checks it as Debian's review and a software
+# centre would: lintian, AppStream's validator, the launcher's validator, and what it installs.
 # Usage: check-package.sh BUILD_FOLDER
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+for tool in lintian appstreamcli desktop-file-validate dpkg-parsechangelog; do
+    command -v "$tool" >/dev/null || {
+        echo "FAIL: $tool is not installed (scripts/test installs it)" >&2
+        exit 1
+    }
+done
 
 failures=0
 fail() {
@@ -18,14 +26,29 @@ cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || 
 }
 deb=$(ls "$work"/tavrin_*.deb)
 
-expected="./usr/bin/tavrin
-./usr/bin/tavrin-tiles
+# Informational tags fail too: that is the level at which lintian reports missing hardening,
+# the compiler's notes left in the programs and a thin description. No tag is kept out of scope.
+if ! lintian --fail-on error,warning,info --display-info --pedantic "$deb" >"$work/lintian.log" \
+    2>"$work/lintian.err"; then
+    fail "lintian finds fault with the package:"
+    cat "$work/lintian.log" "$work/lintian.err" >&2
+elif [ -s "$work/lintian.log" ]; then
+    echo "lintian's pedantic remarks:"
+    cat "$work/lintian.log"
+fi
+
+expected="./usr/games/tavrin
+./usr/games/tavrin-tiles
 ./usr/share/applications/tavrin.desktop
-./usr/share/icons/hicolor/16x16/apps/tavrin.png
-./usr/share/icons/hicolor/32x32/apps/tavrin.png
-./usr/share/icons/hicolor/48x48/apps/tavrin.png
-./usr/share/man/man6/tavrin-tiles.6
-./usr/share/man/man6/tavrin.6"
+./usr/share/doc/tavrin/changelog.gz
+./usr/share/doc/tavrin/copyright
+./usr/share/icons/hicolor/scalable/apps/tavrin.svg
+./usr/share/man/man6/tavrin-tiles.6.gz
+./usr/share/man/man6/tavrin.6.gz
+./usr/share/metainfo/org.example.tavrin.metainfo.xml"
+for size in 16 32 48 64 128 256; do
+    expected+=$'\n'"./usr/share/icons/hicolor/${size}x$size/apps/tavrin.png"
+done
 for i in $(seq 0 15); do
     expected+=$'\n'"./usr/share/tavrin/tiles/$i.jpg"
 done
@@ -41,23 +64,41 @@ for needed in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends does not name $needed: $depends"
 done
 
-mkdir "$work/root"
-dpkg-deb -x "$deb" "$work/root"
-desktop="$work/root/usr/share/applications/tavrin.desktop"
+root="$work/root"
+mkdir "$root"
+dpkg-deb -x "$deb" "$root"
+
+# validate-tree also follows the metainfo's launchable to the launcher in the same tree.
+appstreamcli validate-tree --no-net --strict --pedantic --explain "$root" >"$work/appstream.log" \
+    2>&1 || {
+    fail "AppStream's validator finds fault with what the package installs:"
+    cat "$work/appstream.log" >&2
+}
+
+desktop="$root/usr/share/applications/tavrin.desktop"
+desktop-file-validate "$desktop" || fail "the launcher is not a valid desktop entry"
+grep -qx 'Exec=/usr/games/tavrin' "$desktop" || fail "the launcher does not run /usr/games/tavrin"
 grep -qx 'Path=/usr/share/tavrin/tiles' "$desktop" || fail "the launcher does not start in the pictures' folder"
-grep -qx 'Exec=tavrin' "$desktop" || fail "the launcher does not run tavrin"
 grep -qx 'Categories=Game;LogicGame;' "$desktop" || fail "the launcher is not in the games menu"
-if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$desktop" || fail "the launcher is not a valid desktop entry"
-fi
-grep -q '/usr/share/tavrin/tiles' "$work/root/usr/share/man/man6/tavrin.6" ||
+grep -qx 'Icon=tavrin' "$desktop" || fail "the launcher does not show the icon the theme holds"
+
+version=$(dpkg-deb -f "$deb" Version)
+gzip -dc "$root/usr/share/doc/tavrin/changelog.gz" >"$work/changelog"
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] ||
+    fail "the changelog's newest entry is not version $version"
+metainfo="$root/usr/share/metainfo/org.example.tavrin.metainfo.xml"
+[ "$(grep -om1 '<release version="[^"]*"' "$metainfo")" = "<release version=\"$version\"" ] ||
+    fail "the metainfo's newest release is not version $version"
+
+gzip -dc "$root/usr/share/man/man6/tavrin.6.gz" | grep -q '/usr/share/tavrin/tiles' ||
     fail "the manual does not say where the pictures are"
 for i in $(seq 0 15); do
-    [ -s "$work/root/usr/share/tavrin/tiles/$i.jpg" ] || fail "picture $i.jpg is empty"
+    [ -s "$root/usr/share/tavrin/tiles/$i.jpg" ] || fail "picture $i.jpg is empty"
 done
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failed" >&2
     exit 1
 fi
-echo "the package installs the game, its pictures, its launcher and its manual"
+echo "lintian, AppStream and the launcher's validator pass the package, which installs the game," \
+    "its pictures, launcher, icons, metadata and manual"

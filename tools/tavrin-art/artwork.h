@@ -13,7 +13,8 @@ inline constexpr int tileSide = TileGeometry::side;
 QImage tile(int number);
 // The gap's picture: plain and dark, unlike every tile.
 QImage gap();
-// The program's icon, a plain window, side pixels square.
+// The program's icon, side pixels square, drawn from its scalable picture tavrin.svg; a null
+// image when that picture cannot be read.
 QImage icon(int side);
 
 } // namespace Artwork

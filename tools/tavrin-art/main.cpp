@@ -10,9 +10,10 @@
 
 namespace {
 
-bool save(const QImage &image, const QString &fileName)
+// quality is the JPEG quality; a PNG is lossless at any setting and takes the default compression.
+bool save(const QImage &image, const QString &fileName, int quality = -1)
 {
-    if (image.save(fileName, nullptr, 95))
+    if (image.save(fileName, nullptr, quality))
         return true;
     std::fprintf(stderr, "tavrin-art: cannot write %s\n", qUtf8Printable(fileName));
     return false;
@@ -38,15 +39,22 @@ int main(int argc, char *argv[])
     // File i is the picture of the tile labelled i + 1; the last is the gap's.
     bool ok = true;
     for (int i = 0; i < 15; ++i)
-        ok = save(Artwork::tile(i + 1), tiles.filePath(QStringLiteral("%1.jpg").arg(i))) && ok;
-    ok = save(Artwork::gap(), tiles.filePath(QStringLiteral("15.jpg"))) && ok;
+        ok = save(Artwork::tile(i + 1), tiles.filePath(QStringLiteral("%1.jpg").arg(i)), 95) && ok;
+    ok = save(Artwork::gap(), tiles.filePath(QStringLiteral("15.jpg")), 95) && ok;
 
-    QList<QImage> sizes;
-    for (int side : {16, 32, 48}) {
-        sizes.append(Artwork::icon(side));
-        ok = save(sizes.last(), icons.filePath(QStringLiteral("tavrin-%1.png").arg(side))) && ok;
+    // The window and the Windows icon take the small sizes; desktop icon themes take them all.
+    QList<QImage> windowSizes;
+    for (int side : {16, 32, 48, 64, 128, 256}) {
+        const QImage image = Artwork::icon(side);
+        if (image.isNull()) {
+            std::fprintf(stderr, "tavrin-art: cannot read the icon's drawing\n");
+            return 1;
+        }
+        if (side <= 48)
+            windowSizes.append(image);
+        ok = save(image, icons.filePath(QStringLiteral("tavrin-%1.png").arg(side))) && ok;
     }
-    if (!IcoFile::write(icons.filePath(QStringLiteral("tavrin.ico")), sizes)) {
+    if (!IcoFile::write(icons.filePath(QStringLiteral("tavrin.ico")), windowSizes)) {
         std::fprintf(stderr, "tavrin-art: cannot write tavrin.ico\n");
         ok = false;
     }
