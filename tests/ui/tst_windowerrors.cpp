@@ -33,11 +33,17 @@ namespace {
 
 enum class Way { Mouse, Keyboard };
 
-// The program's run, with the action as the first event its loop handles; the exit status.
+// The program's run, with the action as the one event its loop handles; the exit status. Should
+// the action raise nothing, the loop ends with status 0 rather than wait for the test's timeout.
 int runWith(const std::function<void()> &action)
 {
     auto *application = qobject_cast<Application *>(QCoreApplication::instance());
-    return application->run([&] { QTimer::singleShot(0, action); });
+    return application->run([&] {
+        QTimer::singleShot(0, [&] {
+            action();
+            QCoreApplication::exit(0);
+        });
+    });
 }
 
 void verifyOneReport(const MessageAnswerer &answerer, const QString &message)
