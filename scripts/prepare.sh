@@ -26,6 +26,8 @@ ensure_packages() {
 
 build_packages=(cmake make g++ qt6-base-dev qt6-qpa-plugins libgl-dev
                 fonts-dejavu-core dpkg-dev desktop-file-utils)
+# The test command also checks the formatting.
+test_packages=(clang-format)
 
 # Configures and builds into the folder given first, with the CMake options that follow.
 build_into() {
