@@ -28,6 +28,8 @@ build_packages=(cmake make g++ qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-de
                 fonts-dejavu-core dpkg-dev desktop-file-utils)
 # The package test's checkers: Debian's lintian and AppStream's validator.
 package_check_packages=(lintian appstream)
+# The test command also checks the formatting.
+test_packages=(clang-format)
 
 # Configures and builds into the folder given first, with the CMake options that follow.
 build_into() {

@@ -9,14 +9,8 @@
 #include "platform/runtimeerror.h"
 #include "platform/text.h"
 
-#include <QCoreApplication>
-
-#include <cmath>
-
-using namespace Arithmetic;
-
-Game::Game(const std::array<Cell *, cellCount> &b, GameDisplay &display, RandomSource &random)
-    : b(b)
+Game::Game(const std::array<Cell *, cellCount> &cells, GameDisplay &display, RandomSource &random)
+    : m_cells(cells)
     , m_display(display)
     , m_random(random)
 {}
@@ -29,51 +23,50 @@ void Game::startUp()
 
 void Game::restart()
 {
-    NewGame(toInteger<qint16>(Text::numericValue(Text::firstCharacter(BoardFormat))));
+    // One character reads as a whole number from 0 to 9.
+    NewGame(qint16(Text::numericValue(Text::firstCharacter(BoardFormat))));
+}
+
+void Game::refuseOtherSides(qint16 n)
+{
+    // The board exists in one size only; any other side would reach past its cells.
+    if (n != side)
+        throw RuntimeError(tr("Tabellone %1 × %1 non previsto.").arg(n));
 }
 
 Cell &Game::cellAt(qint16 row, qint16 column) const
 {
     if (row < 0 || row >= side || column < 0 || column >= side)
-        throw RuntimeError(QCoreApplication::translate("Game", "Casella fuori dal tabellone: "
-                                                               "riga %1, colonna %2.")
-                               .arg(row)
-                               .arg(column));
+        throw RuntimeError(
+            tr("Casella fuori dal tabellone: riga %1, colonna %2.").arg(row).arg(column));
     Cell *cell = Grid[row][column];
     Q_ASSERT_X(cell, "Game::cellAt", "the board is reached only after NewGame has bound it");
     return *cell;
 }
 
-Game::Place Game::placeOf(qint16 index, qint16 n)
-{
-    const qint16 shifted = checkedAdd(index, n);
-    const qint16 row =
-        checkedSub(toInteger<qint16>(std::floor(checkedDivide(shifted, n))), qint16(1));
-    return {row, checkedMod(shifted, n)};
-}
-
 void Game::MoveTile(qint16 index, qint16 n)
 {
+    refuseOtherSides(n);
     const Place clicked = placeOf(index, n);
+    Cell &tile = cellAt(clicked);
 
     // Every cell is looked at; the gap is wherever the empty label is.
     Place gap{0, 0};
-    const qint16 last = checkedSub(n, qint16(1));
-    for (qint16 i = 0; i <= last; ++i) {
-        for (qint16 j = 0; j <= last; ++j) {
+    for (qint16 i = 0; i < n; ++i) {
+        for (qint16 j = 0; j < n; ++j) {
             if (cellAt(i, j).label().isEmpty())
                 gap = {i, j};
         }
     }
 
-    Cell &tile = cellAt(clicked);
     Cell &hole = cellAt(gap);
     if (tile.label() != hole.label()) {
-        const qint16 one = 1;
-        const bool above = clicked.row == checkedSub(gap.row, one) && clicked.column == gap.column;
-        const bool below = clicked.row == checkedAdd(gap.row, one) && clicked.column == gap.column;
-        const bool left = clicked.column == checkedSub(gap.column, one) && clicked.row == gap.row;
-        const bool right = clicked.column == checkedAdd(gap.column, one) && clicked.row == gap.row;
+        // Rows and columns are compared, never indices: the end of one row is no neighbour of
+        // the start of the next.
+        const bool above = clicked.row == gap.row - 1 && clicked.column == gap.column;
+        const bool below = clicked.row == gap.row + 1 && clicked.column == gap.column;
+        const bool left = clicked.column == gap.column - 1 && clicked.row == gap.row;
+        const bool right = clicked.column == gap.column + 1 && clicked.row == gap.row;
         if (above || below || left || right) {
             const QString heldLabel = tile.label();
             tile.setLabel(QString());
@@ -95,40 +88,36 @@ void Game::countMove(qint16 n, Place formerGap)
     if (cellAt(formerGap).label().isEmpty())
         return;
 
-    MoveCount = checkedAdd(MoveCount, qint32(1));
+    MoveCount = Arithmetic::checkedAdd(MoveCount, qint32(1));
     m_display.showMoveCount(Text::decimalText(MoveCount));
 
     if (isSolved(n))
-        m_display.showMessage(QStringLiteral("   Fine gioco "));
+        m_display.showMessage(tr("   Fine gioco "));
 }
 
 bool Game::isSolved(qint16 n) const
 {
-    const qint16 cells = checkedMul(n, n);
-    const qint16 lastPosition = checkedSub(cells, qint16(3));
-    qint16 ascending = 0;
-    for (qint16 k = 0; k <= lastPosition; ++k) {
+    // Fourteen ascending pairs among positions 0 to 14, and the gap in the corner, leave only the
+    // solved order.
+    const int cells = n * n;
+    int ascending = 0;
+    for (qint16 k = 0; k <= cells - 3; ++k) {
         const double here = Text::numericValue(cellAt(placeOf(k, n)).label());
-        const double next =
-            Text::numericValue(cellAt(placeOf(checkedAdd(k, qint16(1)), n)).label());
+        const double next = Text::numericValue(cellAt(placeOf(qint16(k + 1), n)).label());
         if (next > here)
-            ascending = checkedAdd(ascending, qint16(1));
+            ++ascending;
     }
-    const qint16 corner = checkedSub(n, qint16(1));
-    return ascending == checkedSub(cells, qint16(2)) && cellAt(corner, corner).label().isEmpty();
+    const qint16 corner = qint16(n - 1);
+    return ascending == cells - 2 && cellAt(corner, corner).label().isEmpty();
 }
 
 void Game::NewGame(qint16 n)
 {
-    // The board exists in one size only; any other side would leave cells unbound.
-    if (n != side)
-        throw RuntimeError(
-            QCoreApplication::translate("Game", "Tabellone %1 × %1 non previsto.").arg(n));
+    refuseOtherSides(n);
 
-    const qint16 last = checkedSub(n, qint16(1));
-    for (qint16 i = 0; i <= last; ++i) {
-        for (qint16 j = 0; j <= last; ++j)
-            Grid[i][j] = b[checkedAdd(checkedMul(n, i), j)];
+    for (qint16 i = 0; i < n; ++i) {
+        for (qint16 j = 0; j < n; ++j)
+            Grid[i][j] = m_cells[n * i + j];
     }
 
     MoveCount = 0;
@@ -136,7 +125,7 @@ void Game::NewGame(qint16 n)
 
     m_random.reseedFromClock();
     InPlay = false;
-    for (qint16 k = 0; k < shuffleAttempts; ++k)
+    for (int k = 0; k < shuffleAttempts; ++k)
         MoveTile(drawnCell(m_random.next(), n), n);
     InPlay = true;
 }

@@ -2,6 +2,9 @@
 // gap, counting moves, recognising the solved board, and shuffling for a new game.
 #pragma once
 
+#include "game/place.h"
+
+#include <QCoreApplication>
 #include <QString>
 
 #include <array>
@@ -12,13 +15,15 @@ class RandomSource;
 
 class Game
 {
+    Q_DECLARE_TR_FUNCTIONS(Game)
+
 public:
     static constexpr qint16 side = 4;
     static constexpr int cellCount = side * side;
     static constexpr qint16 shuffleAttempts = 1001;
 
-    // The cells in row-major order, b[4 × row + column]; they must outlive the game.
-    Game(const std::array<Cell *, cellCount> &b, GameDisplay &display, RandomSource &random);
+    // The cells in row-major order, cells[4 × row + column]; they must outlive the game.
+    Game(const std::array<Cell *, cellCount> &cells, GameDisplay &display, RandomSource &random);
 
     // Run once the pictures are in place: fixes the board's format and starts the first game.
     void startUp();
@@ -26,12 +31,15 @@ public:
     void restart();
 
     // Slides the tile in the cell at index into the gap when the two are neighbours; while in
-    // play, counts the move and tells the player when it solved the board.
+    // play, counts the move and tells the player when it solved the board. An index off the
+    // board, or a side other than 4, is a RuntimeError before anything changes.
     void MoveTile(qint16 index, qint16 n);
+    void MoveTile(qint16 index) { MoveTile(index, side); }
     // Sets the count to 0 and shuffles the board, from its present arrangement, by random moves.
+    // A side other than 4 is a RuntimeError.
     void NewGame(qint16 n);
 
-    // The cell at row and column, both 0 to n - 1; a RuntimeError outside the board.
+    // The cell at row and column, both 0 to 3; a RuntimeError outside the board.
     Cell &cellAt(qint16 row, qint16 column) const;
 
     qint32 moveCount() const { return MoveCount; }
@@ -39,18 +47,15 @@ public:
     const QString &boardFormat() const { return BoardFormat; }
 
 private:
-    struct Place
-    {
-        qint16 row;
-        qint16 column;
-    };
+    // Lets a test put the count next to its limit, which no test could play its way to in time.
+    friend class GameTestAccess;
 
-    static Place placeOf(qint16 index, qint16 n);
+    static void refuseOtherSides(qint16 n);
     Cell &cellAt(Place place) const { return cellAt(place.row, place.column); }
     void countMove(qint16 n, Place formerGap);
     bool isSolved(qint16 n) const;
 
-    std::array<Cell *, cellCount> b;
+    std::array<Cell *, cellCount> m_cells;
     GameDisplay &m_display;
     RandomSource &m_random;
 

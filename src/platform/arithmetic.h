@@ -1,66 +1,24 @@
-// Integer arithmetic that raises a RuntimeError instead of overflowing, dividing by zero or
-// silently dropping a fraction.
+// Integer arithmetic that raises a RuntimeError instead of overflowing, where a sum can leave its
+// range; the rest of the game's arithmetic stays far inside its types and is written plainly.
 #pragma once
 
 #include <QtGlobal>
 
-#include <cmath>
 #include <limits>
 
 namespace Arithmetic {
 
 [[noreturn]] void raiseOverflow();
-[[noreturn]] void raiseDivisionByZero();
 
-// The value as a T, or a RuntimeError when it lies outside T's range.
-template <typename T>
-T narrowed(qint64 value)
-{
-    if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
-        raiseOverflow();
-    return static_cast<T>(value);
-}
-
+// a + b, or a RuntimeError when the sum lies outside T's range.
 template <typename T>
 T checkedAdd(T a, T b)
 {
-    return narrowed<T>(qint64(a) + qint64(b));
-}
-
-template <typename T>
-T checkedSub(T a, T b)
-{
-    return narrowed<T>(qint64(a) - qint64(b));
-}
-
-template <typename T>
-T checkedMul(T a, T b)
-{
-    return narrowed<T>(qint64(a) * qint64(b));
-}
-
-// The remainder of integer division; it takes the sign of a, as C++'s % does.
-template <typename T>
-T checkedMod(T a, T b)
-{
-    if (b == 0)
-        raiseDivisionByZero();
-    return narrowed<T>(qint64(a) % qint64(b));
-}
-
-// A floating-point division that refuses a zero divisor instead of giving an infinity.
-double checkedDivide(double dividend, double divisor);
-
-// A double that holds a whole number, as a T. Callers pass whole numbers only; a value out of
-// range, or no number at all, is a RuntimeError.
-template <typename T>
-T toInteger(double value)
-{
-    Q_ASSERT(!std::isfinite(value) || value == std::floor(value));
-    if (!std::isfinite(value) || value < double(std::numeric_limits<T>::min()) ||
-        value > double(std::numeric_limits<T>::max()))
+    static_assert(sizeof(T) < sizeof(qint64), "the sum is worked out in 64 bits");
+    const qint64 sum = qint64(a) + qint64(b);
+    if (sum < std::numeric_limits<T>::min() || sum > std::numeric_limits<T>::max())
         raiseOverflow();
-    return static_cast<T>(value);
+    return static_cast<T>(sum);
 }
 
 } // namespace Arithmetic

@@ -16,8 +16,8 @@ void ButtonCell::setLabel(const QString &label)
 {
     m_button->setTag(label);
     // The label is never drawn; a screen reader is the only way to read it without the picture.
-    m_button->setAccessibleName(label.isEmpty() ? QStringLiteral("Casella vuota")
-                                                : QStringLiteral("Tessera ") + label);
+    m_button->setAccessibleName(label.isEmpty() ? tr("Casella vuota")
+                                                : tr("Tessera %1").arg(label));
 }
 
 QPixmap ButtonCell::picture() const

@@ -4,10 +4,14 @@
 
 #include "game/cell.h"
 
+#include <QCoreApplication>
+
 class TileButton;
 
 class ButtonCell final : public Cell
 {
+    Q_DECLARE_TR_FUNCTIONS(ButtonCell)
+
 public:
     ButtonCell() = default;
     explicit ButtonCell(TileButton *button);

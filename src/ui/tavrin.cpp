@@ -100,9 +100,9 @@ void Tavrin::buildLayout()
     TotMosse->setGeometry(counterRect);
     // The program writes the count; a typed count would be a false one.
     TotMosse->setReadOnly(true);
-    TotMosse->setAccessibleName(QStringLiteral("Mosse effettuate"));
+    TotMosse->setAccessibleName(tr("Mosse effettuate"));
 
-    Label1 = new QLabel(QStringLiteral("Mosse effettuate"), client);
+    Label1 = new QLabel(tr("Mosse effettuate"), client);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(labelRect);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -118,9 +118,9 @@ void Tavrin::buildLayout()
     for (int i = 1; i < Game::cellCount; ++i)
         setTabOrder(b[i - 1], b[i]);
 
-    Inizio = menuBar()->addAction(QStringLiteral("&Ricomincia"));
+    Inizio = menuBar()->addAction(tr("&Ricomincia"));
     Inizio->setObjectName(QStringLiteral("Inizio"));
-    About = menuBar()->addAction(QStringLiteral("&?"));
+    About = menuBar()->addAction(tr("&?"));
     About->setObjectName(QStringLiteral("About"));
 
     connect(Inizio, &QAction::triggered, this,
@@ -176,7 +176,7 @@ void Tavrin::restart()
 
 void Tavrin::tileClicked(qint16 index)
 {
-    m_game->MoveTile(index, Game::side);
+    m_game->MoveTile(index);
 }
 
 void Tavrin::showMoveCount(const QString &text)

@@ -27,6 +27,7 @@ public:
     explicit Tavrin(RandomSource &random, QWidget *parent = nullptr);
     ~Tavrin() override;
 
+    Game &game() { return *m_game; }
     const Game &game() const { return *m_game; }
 
 private:

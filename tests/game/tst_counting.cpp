@@ -1,7 +1,11 @@
 // Counting the moves of a game and recognising the solved board.
 #include "gamefixture.h"
+#include "gametestaccess.h"
+#include "platform/runtimeerror.h"
 
 #include <QTest>
+
+#include <limits>
 
 class TestCounting : public QObject
 {
@@ -13,6 +17,7 @@ private slots:
     void solvedCheck();
     void solvedAgainAfterMovingOutAndBack();
     void countGoesOnPastSixteenBits();
+    void countStopsTheGameAtItsLimit();
 };
 
 namespace {
@@ -25,13 +30,13 @@ void TestCounting::onlyMovesCount()
 {
     GameFixture fixture;
     for (qint16 index : {15, 10, 0, 12})
-        fixture.game->MoveTile(index, Game::side);
+        fixture.game->MoveTile(index);
     QCOMPARE(fixture.game->moveCount(), 0);
     QCOMPARE(fixture.display.events, QStringList());
 
-    fixture.game->MoveTile(11, Game::side);
-    fixture.game->MoveTile(11, Game::side);
-    fixture.game->MoveTile(10, Game::side);
+    fixture.game->MoveTile(11);
+    fixture.game->MoveTile(11);
+    fixture.game->MoveTile(10);
     QCOMPARE(fixture.game->moveCount(), 2);
     QCOMPARE(fixture.display.events, QStringList({"count 1", "count 2"}));
 }
@@ -61,7 +66,7 @@ void TestCounting::solvedCheck()
     QFETCH(bool, solved);
     GameFixture fixture(board);
 
-    fixture.game->MoveTile(qint16(index), Game::side);
+    fixture.game->MoveTile(qint16(index));
 
     // The count that includes the solving move is shown before the message.
     QStringList expected{QStringLiteral("count 1")};
@@ -75,7 +80,7 @@ void TestCounting::solvedAgainAfterMovingOutAndBack()
 {
     GameFixture fixture;
     for (qint16 index : {14, 15, 11, 15})
-        fixture.game->MoveTile(index, Game::side);
+        fixture.game->MoveTile(index);
 
     QCOMPARE(fixture.display.count, QStringLiteral("4"));
     QCOMPARE(fixture.display.messages(), QStringList({solvedMessage, solvedMessage}));
@@ -86,12 +91,29 @@ void TestCounting::countGoesOnPastSixteenBits()
     GameFixture fixture;
     const int moves = 32770;
     for (int i = 0; i < moves; ++i)
-        fixture.game->MoveTile(i % 2 == 0 ? 14 : 15, Game::side);
+        fixture.game->MoveTile(i % 2 == 0 ? 14 : 15);
 
     QCOMPARE(fixture.game->moveCount(), moves);
     QCOMPARE(fixture.display.count, QStringLiteral("32770"));
     QCOMPARE(fixture.display.messages().size(), moves / 2);
     QCOMPARE(fixture.board(), Board::solved);
+}
+
+void TestCounting::countStopsTheGameAtItsLimit()
+{
+    const qint32 limit = std::numeric_limits<qint32>::max();
+    GameFixture fixture;
+    GameTestAccess::setMoveCount(*fixture.game, limit - 1);
+    fixture.game->MoveTile(14);
+    QCOMPARE(fixture.display.count, QStringLiteral("2147483647"));
+
+    // The move past the limit slides its tile, then ends the game before the count changes.
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, fixture.game->MoveTile(15));
+
+    QCOMPARE(fixture.board(), Board::solved);
+    QCOMPARE(fixture.game->moveCount(), limit);
+    QCOMPARE(fixture.display.count, QStringLiteral("2147483647"));
+    QCOMPARE(fixture.display.messages(), QStringList());
 }
 
 QTEST_MAIN(TestCounting)

@@ -1,4 +1,6 @@
-// Sliding a tile: which clicks move a tile into the gap, and what a move carries with it.
+// Sliding a tile: which clicks move a tile into the gap, what a move carries with it, and the
+// clicks the rules refuse.
+#include "game/place.h"
 #include "gamefixture.h"
 #include "platform/runtimeerror.h"
 
@@ -12,14 +14,35 @@ private slots:
     void click_data();
     void click();
     void secondClickFindsTheGap();
+    void placeOfAnIndex_data();
+    void placeOfAnIndex();
+    void placeOfASumBeyondSixteenBits();
     void indexOutsideTheBoard_data();
     void indexOutsideTheBoard();
+    void otherSidesAreRefused_data();
+    void otherSidesAreRefused();
 };
 
 namespace {
 
 const QString gapInTheMiddle = QStringLiteral("1 2 3 4 / 5 _ 7 8 / 9 6 11 12 / 13 10 14 15");
 const QString gapTopRight = QStringLiteral("1 2 3 _ / 5 6 7 4 / 9 10 11 8 / 13 14 15 12");
+
+// The solved board with the gap and the tile in the given cell exchanged.
+QString gapAt(int cell)
+{
+    QStringList labels = Board::labels(Board::solved);
+    labels.swapItemsAt(cell, 15);
+    return Board::format(labels);
+}
+
+// The board after the tile in the given cell has changed places with the gap.
+QString swappedWithTheGap(const QString &board, int cell)
+{
+    QStringList labels = Board::labels(board);
+    labels.swapItemsAt(cell, labels.indexOf(QString()));
+    return Board::format(labels);
+}
 
 } // namespace
 
@@ -54,6 +77,23 @@ void TestMoveTile::click_data()
     for (int diagonal : {0, 2, 8, 10})
         QTest::addRow("diagonal %d to the middle gap", diagonal)
             << gapInTheMiddle << diagonal << gapInTheMiddle;
+
+    // Both edges of every row: the neighbour within the row moves, and the cell just across the
+    // edge, the end of the row before or the start of the row after, does not.
+    for (int row = 0; row < 4; ++row) {
+        const int first = 4 * row;
+        const int last = first + 3;
+        QTest::addRow("gap at %d, click %d beside it", first, first + 1)
+            << gapAt(first) << first + 1 << swappedWithTheGap(gapAt(first), first + 1);
+        QTest::addRow("gap at %d, click %d beside it", last, last - 1)
+            << gapAt(last) << last - 1 << swappedWithTheGap(gapAt(last), last - 1);
+        if (row > 0)
+            QTest::addRow("gap at %d, click %d across the left edge", first, first - 1)
+                << gapAt(first) << first - 1 << gapAt(first);
+        if (row < 3)
+            QTest::addRow("gap at %d, click %d across the right edge", last, last + 1)
+                << gapAt(last) << last + 1 << gapAt(last);
+    }
 }
 
 void TestMoveTile::click()
@@ -64,7 +104,7 @@ void TestMoveTile::click()
     GameFixture fixture(board);
     const QPixmap gapPicture = fixture.cells[Board::labels(board).indexOf(QString())].picture();
 
-    fixture.game->MoveTile(qint16(index), Game::side);
+    fixture.game->MoveTile(qint16(index));
 
     QCOMPARE(fixture.board(), after);
     QCOMPARE(fixture.mismatchedPicture(), QString());
@@ -78,16 +118,51 @@ void TestMoveTile::click()
 void TestMoveTile::secondClickFindsTheGap()
 {
     GameFixture fixture;
-    fixture.game->MoveTile(11, Game::side);
+    fixture.game->MoveTile(11);
     const QString moved = fixture.board();
 
-    fixture.game->MoveTile(11, Game::side);
+    fixture.game->MoveTile(11);
     QCOMPARE(fixture.board(), moved);
 
-    fixture.game->MoveTile(15, Game::side);
+    fixture.game->MoveTile(15);
     QCOMPARE(fixture.board(), Board::solved);
     QCOMPARE(fixture.game->moveCount(), 2);
     QCOMPARE(fixture.mismatchedPicture(), QString());
+}
+
+void TestMoveTile::placeOfAnIndex_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::newRow("first cell") << 0 << 0 << 0;
+    QTest::newRow("end of the first row") << 3 << 0 << 3;
+    QTest::newRow("start of the second row") << 4 << 1 << 0;
+    QTest::newRow("middle") << 9 << 2 << 1;
+    QTest::newRow("last cell") << 15 << 3 << 3;
+    // Off the board the rule still decides which cell the error names: the row is floored.
+    QTest::newRow("one before the first") << -1 << -1 << 3;
+    QTest::newRow("four before the first") << -4 << -1 << 0;
+    QTest::newRow("five before the first") << -5 << -2 << -1;
+    QTest::newRow("one past the last") << 16 << 4 << 0;
+    QTest::newRow("largest index whose sum fits") << 32763 << 8190 << 3;
+    QTest::newRow("smallest 16-bit index") << -32768 << -8192 << 0;
+}
+
+void TestMoveTile::placeOfAnIndex()
+{
+    QFETCH(int, index);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    const Place place = placeOf(qint16(index), Game::side);
+    QCOMPARE(place.row, qint16(row));
+    QCOMPARE(place.column, qint16(column));
+}
+
+void TestMoveTile::placeOfASumBeyondSixteenBits()
+{
+    for (qint16 index : {32764, 32767})
+        QVERIFY_THROWS_EXCEPTION(RuntimeError, placeOf(index, Game::side));
 }
 
 void TestMoveTile::indexOutsideTheBoard_data()
@@ -108,6 +183,27 @@ void TestMoveTile::indexOutsideTheBoard()
 
     QCOMPARE(fixture.board(), QStringLiteral("1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 _ 14 15"));
     QCOMPARE(fixture.display.events, QStringList());
+}
+
+void TestMoveTile::otherSidesAreRefused_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::newRow("0") << 0;
+    QTest::newRow("3") << 3;
+    QTest::newRow("5") << 5;
+    QTest::newRow("-4") << -4;
+}
+
+void TestMoveTile::otherSidesAreRefused()
+{
+    QFETCH(int, side);
+    GameFixture fixture;
+    fixture.game->MoveTile(11);
+
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, fixture.game->MoveTile(15, qint16(side)));
+
+    QCOMPARE(fixture.board(), QStringLiteral("1 2 3 4 / 5 6 7 8 / 9 10 11 _ / 13 14 15 12"));
+    QCOMPARE(fixture.game->moveCount(), 1);
 }
 
 QTEST_MAIN(TestMoveTile)

@@ -86,8 +86,8 @@ void TestNewGame::drawFavoursTheTopRow()
 void TestNewGame::newGameStartsAtZero()
 {
     GameFixture fixture;
-    fixture.game->MoveTile(11, Game::side);
-    fixture.game->MoveTile(10, Game::side);
+    fixture.game->MoveTile(11);
+    fixture.game->MoveTile(10);
     const int reseeds = fixture.random.reseeds;
     const int drawn = fixture.random.drawn;
 
@@ -152,8 +152,8 @@ void TestNewGame::shuffleThroughTheSolvedBoardShowsNothing()
     QCOMPARE(fixture.mismatchedPicture(), QString());
 
     // The next counted move that leaves the board solved does show the message.
-    fixture.game->MoveTile(14, Game::side);
-    fixture.game->MoveTile(15, Game::side);
+    fixture.game->MoveTile(14);
+    fixture.game->MoveTile(15);
     QCOMPARE(fixture.display.messages(), QStringList{QStringLiteral("   Fine gioco ")});
 }
 
@@ -173,7 +173,7 @@ void TestNewGame::startUpAndRestartShuffleFromThePresentBoard()
     QCOMPARE(fixture.game->boardFormat(), QStringLiteral("4x4"));
     QCOMPARE(fixture.board(), QStringLiteral("1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 _ 15"));
 
-    fixture.game->MoveTile(13, Game::side);
+    fixture.game->MoveTile(13);
     QCOMPARE(fixture.display.count, QStringLiteral("1"));
 
     // From the solved board, drawing cell 9 would move nothing.
@@ -188,7 +188,7 @@ void TestNewGame::startUpAndRestartShuffleFromThePresentBoard()
 void TestNewGame::otherSidesAreRefused()
 {
     GameFixture fixture;
-    fixture.game->MoveTile(11, Game::side);
+    fixture.game->MoveTile(11);
     for (qint16 side : {0, 3, 5}) {
         QVERIFY_THROWS_EXCEPTION(RuntimeError, fixture.game->NewGame(side));
         QCOMPARE(fixture.game->moveCount(), 1);

@@ -1,4 +1,4 @@
-// The text and number rules the game relies on, and the arithmetic that refuses to overflow.
+// The text and number rules the game relies on, and the addition that refuses to overflow.
 #include "platform/arithmetic.h"
 #include "platform/runtimeerror.h"
 #include "platform/text.h"
@@ -14,12 +14,9 @@ private slots:
     void numericValue();
     void decimalTextHasNoBlank();
     void firstCharacter();
-    void sixteenBitOverflow();
-    void toInteger();
-    void divisionByZero();
+    void checkedAdd_data();
+    void checkedAdd();
 };
-
-using namespace Arithmetic;
 
 void TestNumbers::numericValue_data()
 {
@@ -58,28 +55,33 @@ void TestNumbers::firstCharacter()
     QCOMPARE(Text::firstCharacter(QString()), QString());
 }
 
-void TestNumbers::sixteenBitOverflow()
+void TestNumbers::checkedAdd_data()
 {
-    QCOMPARE(checkedAdd(qint16(32766), qint16(1)), qint16(32767));
-    QVERIFY_THROWS_EXCEPTION(RuntimeError, checkedAdd(qint16(32767), qint16(1)));
-    QVERIFY_THROWS_EXCEPTION(RuntimeError, checkedSub(qint16(-32768), qint16(1)));
-    QVERIFY_THROWS_EXCEPTION(RuntimeError, checkedMul(qint16(256), qint16(128)));
-    QCOMPARE(checkedMod(qint16(-6), qint16(4)), qint16(-2));
-    QVERIFY_THROWS_EXCEPTION(RuntimeError, checkedMod(qint16(5), qint16(0)));
+    QTest::addColumn<qint64>("a");
+    QTest::addColumn<qint64>("b");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("16 bits, up to the limit") << qint64(32766) << qint64(1) << 16 << true;
+    QTest::newRow("16 bits, past the limit") << qint64(32767) << qint64(1) << 16 << false;
+    QTest::newRow("16 bits, below the limit") << qint64(-32768) << qint64(-1) << 16 << false;
+    QTest::newRow("32 bits, past 16") << qint64(32767) << qint64(1) << 32 << true;
+    QTest::newRow("32 bits, past the limit") << qint64(2147483647) << qint64(1) << 32 << false;
 }
 
-void TestNumbers::toInteger()
+void TestNumbers::checkedAdd()
 {
-    QCOMPARE(Arithmetic::toInteger<qint16>(-32768.0), qint16(-32768));
-    QVERIFY_THROWS_EXCEPTION(RuntimeError, Arithmetic::toInteger<qint16>(32768.0));
-    QCOMPARE(Arithmetic::toInteger<qint32>(40000.0), 40000);
-    QVERIFY_THROWS_EXCEPTION(RuntimeError, Arithmetic::toInteger<qint32>(qInf()));
-}
-
-void TestNumbers::divisionByZero()
-{
-    QCOMPARE(checkedDivide(20, 4), 5.0);
-    QVERIFY_THROWS_EXCEPTION(RuntimeError, checkedDivide(20, 0));
+    QFETCH(qint64, a);
+    QFETCH(qint64, b);
+    QFETCH(int, bits);
+    QFETCH(bool, fits);
+    const auto add = [&] {
+        return bits == 16 ? qint64(Arithmetic::checkedAdd(qint16(a), qint16(b)))
+                          : qint64(Arithmetic::checkedAdd(qint32(a), qint32(b)));
+    };
+    if (fits)
+        QCOMPARE(add(), a + b);
+    else
+        QVERIFY_THROWS_EXCEPTION(RuntimeError, add());
 }
 
 QTEST_APPLESS_MAIN(TestNumbers)

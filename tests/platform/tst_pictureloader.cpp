@@ -43,7 +43,8 @@ QByteArray jpegClaiming(int width, int height)
 {
     QByteArray bytes = jpeg(8);
     const qsizetype frame = bytes.indexOf("\xFF\xC0");
-    Q_ASSERT(frame > 0);
+    if (frame <= 0)
+        qFatal("the test picture has no baseline frame header");
     bytes[frame + 5] = char(height >> 8);
     bytes[frame + 6] = char(height & 0xFF);
     bytes[frame + 7] = char(width >> 8);

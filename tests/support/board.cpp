@@ -11,7 +11,8 @@ QStringList labels(const QString &board)
 {
     QStringList tokens = QString(board).remove(u'/').split(
         QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    Q_ASSERT(tokens.size() == 16);
+    if (tokens.size() != 16)
+        qFatal("a board has 16 cells, not %d: \"%s\"", int(tokens.size()), qPrintable(board));
     for (QString &token : tokens) {
         if (token == u'_')
             token.clear();

@@ -4,6 +4,8 @@
 GameFixture::GameFixture(const QString &board)
 {
     const QStringList labels = Board::labels(board);
+    if (!labels.contains(QString()))
+        qFatal("a board needs a gap: \"%s\"", qPrintable(board));
     std::array<Cell *, Game::cellCount> pointers;
     for (int i = 0; i < Game::cellCount; ++i) {
         cells[i].setLabel(labels[i]);

@@ -1,14 +1,24 @@
-// Answers the program's modal message boxes.
+// Answers the program's modal message boxes, and fails a test on a box it did not expect.
 #include "messageanswerer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
+#include <QTest>
+
+int MessageAnswerer::s_living = 0;
 
 MessageAnswerer::MessageAnswerer()
 {
+    ++s_living;
     m_timer.setInterval(5);
     connect(&m_timer, &QTimer::timeout, this, &MessageAnswerer::answer);
     m_timer.start();
+}
+
+MessageAnswerer::~MessageAnswerer()
+{
+    --s_living;
 }
 
 void MessageAnswerer::answer()
@@ -26,4 +36,24 @@ void MessageAnswerer::answer()
         whileOpen(box);
     box->button(QMessageBox::Ok)->click();
     m_answering = false;
+}
+
+UnexpectedBoxGuard::UnexpectedBoxGuard()
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool UnexpectedBoxGuard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Show || MessageAnswerer::anyAnswering())
+        return false;
+    auto *box = qobject_cast<QMessageBox *>(watched);
+    if (!box)
+        return false;
+    const QString failure =
+        QStringLiteral("a message box nobody expected: \"%1\"").arg(box->text());
+    QTest::qFail(qPrintable(failure), __FILE__, __LINE__);
+    // The box's own loop closes it, once it has started.
+    QTimer::singleShot(0, box, &QMessageBox::reject);
+    return false;
 }

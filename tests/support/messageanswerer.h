@@ -1,4 +1,5 @@
-// Answers the program's modal message boxes from a timer, writing down what each one showed.
+// Answers the program's modal message boxes from a timer, writing down what each one showed; and
+// the guard that fails a test at once when a box opens with no answerer there to expect it.
 #pragma once
 
 #include <QMessageBox>
@@ -23,6 +24,10 @@ public:
     };
 
     MessageAnswerer();
+    ~MessageAnswerer() override;
+
+    // True while some answerer lives, that is while a test expects boxes.
+    static bool anyAnswering() { return s_living > 0; }
 
     // Runs while a box is open, before the answerer closes it.
     std::function<void(QMessageBox *)> whileOpen;
@@ -31,6 +36,21 @@ public:
 private:
     void answer();
 
+    static int s_living;
     QTimer m_timer;
     bool m_answering = false;
+};
+
+// Watches every box the application shows. One that opens while no MessageAnswerer lives fails
+// the running test and is closed, so the test goes on to its end instead of waiting, unanswered,
+// for its timeout.
+class UnexpectedBoxGuard : public QObject
+{
+    Q_OBJECT
+
+public:
+    UnexpectedBoxGuard();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -1,9 +1,12 @@
-// A random source that gives a fixed list of values, then one value for ever after.
+// A random source that gives a fixed list of values, then one value for ever after; it can also
+// fail, so that a test can follow a run-time error raised inside a handler.
 #pragma once
 
 #include "platform/randomsource.h"
+#include "platform/runtimeerror.h"
 
 #include <QList>
+#include <QString>
 
 #include <utility>
 
@@ -15,7 +18,12 @@ public:
         , m_then(then)
     {}
 
-    void reseedFromClock() override { ++reseeds; }
+    void reseedFromClock() override
+    {
+        ++reseeds;
+        if (!reseedError.isEmpty())
+            throw RuntimeError(reseedError);
+    }
     double next() override
     {
         ++drawn;
@@ -25,6 +33,8 @@ public:
     // The value that makes a shuffle draw the given cell on a 4 × 4 board.
     static double drawing(int cell) { return (cell + 0.5) / 100.0; }
 
+    // When not empty, every reseed raises a RuntimeError with this message.
+    QString reseedError;
     int reseeds = 0;
     int drawn = 0;
 

@@ -1,6 +1,7 @@
-// Many thousands of random clicks on the real window: the board stays whole, every label keeps
-// its very own picture, and the count is the number of tiles that moved. The seed is printed;
-// TAVRIN_SEED repeats a run.
+// Many thousands of random clicks on the real window: a click on a row or column neighbour of the
+// gap exchanges those two cells and nothing else, any other click changes nothing, every label
+// keeps its very own picture, and the count is the number of tiles that moved. The seed is
+// printed; TAVRIN_SEED repeats a run.
 #include "board.h"
 #include "messageanswerer.h"
 #include "platform/tilebutton.h"
@@ -15,6 +16,25 @@
 #include "testmain.h"
 
 #include <random>
+
+namespace {
+
+QStringList labelsOf(const WindowFixture &fixture)
+{
+    QStringList labels;
+    for (int i = 0; i < 16; ++i)
+        labels.append(fixture.b(i)->tag());
+    return labels;
+}
+
+bool areNeighbours(int cell, int other)
+{
+    const int rows = qAbs(cell / 4 - other / 4);
+    const int columns = qAbs(cell % 4 - other % 4);
+    return rows + columns == 1;
+}
+
+} // namespace
 
 class TestRandomPlay : public QObject
 {
@@ -50,14 +70,24 @@ void TestRandomPlay::randomClicksKeepTheBoardWhole()
     int moves = 0;
     int solvedAfterAMove = 0;
     for (int click = 0; click < 20000; ++click) {
-        const QString before = fixture.board();
-        fixture.b(int(engine() % 16))->click();
+        const QStringList before = labelsOf(fixture);
+        const int clicked = int(engine() % 16);
+        fixture.b(clicked)->click();
         const QString after = fixture.board();
-        if (after != before) {
+
+        QStringList expected = before;
+        const int gap = int(before.indexOf(QString()));
+        if (areNeighbours(clicked, gap)) {
+            expected.swapItemsAt(clicked, gap);
             ++moves;
             if (after == Board::solved)
                 ++solvedAfterAMove;
         }
+        if (after != Board::format(expected))
+            QFAIL(qPrintable(QStringLiteral("click %1 on cell %2: %3 became %4")
+                                 .arg(click)
+                                 .arg(clicked)
+                                 .arg(Board::format(before), after)));
 
         QSet<QString> labels;
         for (int i = 0; i < 16; ++i) {

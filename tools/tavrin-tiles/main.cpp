@@ -3,6 +3,7 @@
 #include "tilegeometry.h"
 #include "tileset.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -28,6 +29,11 @@ Per giocare con le nuove tessere:
   cd CARTELLA && tavrin
 )";
 
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("tavrin-tiles", text);
+}
+
 int fail(const QString &message)
 {
     std::fprintf(stderr, "tavrin-tiles: %s\n", qUtf8Printable(message));
@@ -36,8 +42,8 @@ int fail(const QString &message)
 
 int usageError(const QString &message)
 {
-    std::fprintf(stderr, "tavrin-tiles: %s\nPer l'aiuto: tavrin-tiles --help\n",
-                 qUtf8Printable(message));
+    std::fprintf(stderr, "tavrin-tiles: %s\n%s\n", qUtf8Printable(message),
+                 qUtf8Printable(tr("Per l'aiuto: tavrin-tiles --help")));
     return 2;
 }
 
@@ -56,7 +62,7 @@ int main(int argc, char *argv[])
     const QStringList arguments = application.arguments().mid(1);
     for (const QString &argument : arguments) {
         if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h")) {
-            std::fputs(help, stdout);
+            std::fputs(qUtf8Printable(tr(help)), stdout);
             return 0;
         }
         if (argument == QStringLiteral("--no-numbers"))
@@ -64,12 +70,12 @@ int main(int argc, char *argv[])
         else if (argument == QStringLiteral("--force"))
             overwrite = true;
         else if (argument.startsWith(u'-') && argument.size() > 1)
-            return usageError(QStringLiteral("opzione sconosciuta: %1").arg(argument));
+            return usageError(tr("opzione sconosciuta: %1").arg(argument));
         else
             operands.append(argument);
     }
     if (operands.size() != 2)
-        return usageError(QStringLiteral("servono un'immagine e una cartella"));
+        return usageError(tr("servono un'immagine e una cartella"));
     const QString &pictureFile = operands[0];
     const QString &folder = operands[1];
 
@@ -78,11 +84,11 @@ int main(int argc, char *argv[])
     reader.setAutoTransform(true);
     const QImage picture = reader.read();
     if (picture.isNull())
-        return fail(QStringLiteral("impossibile leggere l'immagine \"%1\": %2")
+        return fail(tr("impossibile leggere l'immagine \"%1\": %2")
                         .arg(QDir::toNativeSeparators(pictureFile), reader.errorString()));
     if (!TileCutter::isLargeEnough(picture))
-        return fail(QStringLiteral("l'immagine \"%1\" (%2 × %3 pixel) è più piccola del "
-                                   "tabellone: il lato più corto deve avere almeno %4 pixel")
+        return fail(tr("l'immagine \"%1\" (%2 × %3 pixel) è più piccola del tabellone: il lato "
+                       "più corto deve avere almeno %4 pixel")
                         .arg(QDir::toNativeSeparators(pictureFile))
                         .arg(picture.width())
                         .arg(picture.height())
@@ -92,8 +98,8 @@ int main(int argc, char *argv[])
     if (!error.isEmpty())
         return fail(error);
 
-    std::printf("Tessere scritte in %s. Per giocare: cd %s && tavrin\n",
-                qUtf8Printable(QDir::toNativeSeparators(folder)),
-                qUtf8Printable(QDir::toNativeSeparators(folder)));
+    const QString shown = QDir::toNativeSeparators(folder);
+    std::printf("%s\n", qUtf8Printable(
+                            tr("Tessere scritte in %1. Per giocare: cd %1 && tavrin").arg(shown)));
     return 0;
 }
