@@ -26,6 +26,8 @@ ensure_packages() {
 
 build_packages=(cmake make g++ qt6-base-dev qt6-qpa-plugins libgl-dev
                 fonts-dejavu-core dpkg-dev desktop-file-utils)
+# The X server, the window manager and the tools that read the screen, for tests/xserver.
+xserver_test_packages=(xvfb openbox x11-utils imagemagick)
 
 # Configures and builds into the folder given first, with the CMake options that follow.
 build_into() {
