@@ -92,6 +92,12 @@ if [ "$managed" != yes ]; then
     exit 1
 fi
 
-DISPLAY=$display QT_QPA_PLATFORM=xcb setpriv --pdeathsig TERM "$@" &
+# A session bus of this machine's desktop could take the menu bar out of the window into its
+# global menu; the private desktop has none, and the test is told so rather than left to look
+# for one.
+mkdir -m 700 "$work/runtime"
+DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" \
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/no-bus" \
+    setpriv --pdeathsig TERM "$@" &
 command_pid=$!
 wait "$command_pid"
