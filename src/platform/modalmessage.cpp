@@ -21,8 +21,7 @@ constexpr int titleBarMargin = 8;
 // Window managers often draw their captions bold and a little larger than the text of a window.
 constexpr int titleFontGrowthPercent = 125;
 
-} // namespace
-
+// The width a window needs for its caption to read whole in those title bars.
 int captionWidth(const QString &caption)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
@@ -31,6 +30,8 @@ int captionWidth(const QString &caption)
     const int text = metrics.horizontalAdvance(caption) * titleFontGrowthPercent / 100;
     return text + 2 * (captionButtonCount * captionButtonWidth + titleBarMargin);
 }
+
+} // namespace
 
 void show(QWidget *parent, const QString &text, QMessageBox::Icon icon)
 {
