@@ -30,6 +30,8 @@ build_packages=(cmake make g++ qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-de
 package_check_packages=(lintian appstream)
 # The test command also checks the formatting.
 test_packages=(clang-format)
+# The X server, the window manager and the tools that read the screen, for tests/xserver.
+xserver_test_packages=(xvfb openbox x11-utils imagemagick)
 
 # Configures and builds into the folder given first, with the CMake options that follow.
 build_into() {

@@ -10,8 +10,6 @@ namespace FontFit {
 
 namespace {
 
-constexpr int smallestPixelSize = 6;
-
 bool fits(const QFont &font, const QString &text, QSize room)
 {
     const QFontMetrics metrics(font);
@@ -26,7 +24,7 @@ QFont atPixelSize(QFont font, int pixelSize)
 
 } // namespace
 
-QFont largestFitting(const QFont &font, const QString &text, QSize room)
+QFont largestFitting(const QFont &font, const QString &text, QSize room, int smallestPixelSize)
 {
     const QFontMetrics metrics(font);
     const int width = metrics.horizontalAdvance(text);

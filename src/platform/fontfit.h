@@ -7,8 +7,12 @@
 
 namespace FontFit {
 
+// Below this a text of words no longer reads.
+constexpr int legiblePixelSize = 6;
+
 // The font as it is when the text already fits; otherwise the same family at the largest pixel
-// size that fits, never below a legible floor.
-QFont largestFitting(const QFont &font, const QString &text, QSize room);
+// size that fits, never below smallestPixelSize.
+QFont largestFitting(const QFont &font, const QString &text, QSize room,
+                     int smallestPixelSize = legiblePixelSize);
 
 } // namespace FontFit

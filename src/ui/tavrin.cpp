@@ -2,6 +2,8 @@
 #include "ui/tavrin.h"
 
 #include "platform/application.h"
+#include "platform/commandbar.h"
+#include "platform/countbox.h"
 #include "platform/fontfit.h"
 #include "platform/modalmessage.h"
 #include "platform/pictureloader.h"
@@ -11,10 +13,6 @@
 #include <QAction>
 #include <QIcon>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenuBar>
-#include <QStyle>
-#include <QStyleOptionFrame>
 
 namespace {
 
@@ -42,12 +40,6 @@ QRect tileRect(int index)
 
 const QColor windowGrey(0xC0, 0xC0, 0xC0);
 const QColor labelBlue(0x00, 0x00, 0xC0);
-
-// The widest count the box must show whole.
-const QString widestCount = QStringLiteral("00000");
-
-// QLineEdit keeps a fixed margin between its contents rectangle and the text.
-constexpr int lineEditTextMargin = 2;
 
 } // namespace
 
@@ -95,7 +87,7 @@ void Tavrin::buildLayout()
         b[i]->setGeometry(tileRect(i));
     }
 
-    TotMosse = new QLineEdit(QStringLiteral("0"), client);
+    TotMosse = new CountBox(QStringLiteral("0"), client);
     TotMosse->setObjectName(QStringLiteral("TotMosse"));
     TotMosse->setGeometry(counterRect);
     // The program writes the count; a typed count would be a false one.
@@ -112,12 +104,15 @@ void Tavrin::buildLayout()
     // The counter box overlaps the label's last pixel and is drawn over it.
     Label1->stackUnder(TotMosse);
 
-    fitFonts();
+    // The default font of some desktops is too large for the fixed layout; shrink it there
+    // rather than cut the label off. The counter fits its own font to the count it shows.
+    Label1->setFont(FontFit::largestFitting(Label1->font(), Label1->text(), Label1->size()));
 
     setTabOrder(TotMosse, b[0]);
     for (int i = 1; i < Game::cellCount; ++i)
         setTabOrder(b[i - 1], b[i]);
 
+    setMenuBar(new CommandBar(this));
     Inizio = menuBar()->addAction(tr("&Ricomincia"));
     Inizio->setObjectName(QStringLiteral("Inizio"));
     About = menuBar()->addAction(tr("&?"));
@@ -134,23 +129,6 @@ void Tavrin::buildLayout()
 
     setCentralWidget(client);
     resize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
-}
-
-void Tavrin::fitFonts()
-{
-    // The default font of some desktops is too large for the fixed layout; shrink it there
-    // rather than cut the label or the count off.
-    Label1->setFont(FontFit::largestFitting(Label1->font(), Label1->text(), Label1->size()));
-
-    QStyleOptionFrame option;
-    option.initFrom(TotMosse);
-    option.lineWidth =
-        TotMosse->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, TotMosse);
-    const QRect contents = TotMosse->style()
-                               ->subElementRect(QStyle::SE_LineEditContents, &option, TotMosse)
-                               .marginsRemoved(TotMosse->textMargins());
-    const QSize room(contents.width() - 2 * lineEditTextMargin, contents.height());
-    TotMosse->setFont(FontFit::largestFitting(TotMosse->font(), widestCount, room));
 }
 
 void Tavrin::load()

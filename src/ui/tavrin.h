@@ -13,7 +13,7 @@
 
 class QAction;
 class QLabel;
-class QLineEdit;
+class CountBox;
 class RandomSource;
 class TileButton;
 
@@ -32,7 +32,6 @@ public:
 
 private:
     void buildLayout();
-    void fitFonts();
     void load();
 
     void showAbout();
@@ -43,7 +42,7 @@ private:
     void showMessage(const QString &text) override;
 
     std::array<TileButton *, Game::cellCount> b{};
-    QLineEdit *TotMosse = nullptr;
+    CountBox *TotMosse = nullptr;
     QLabel *Label1 = nullptr;
     QAction *Inizio = nullptr;
     QAction *About = nullptr;

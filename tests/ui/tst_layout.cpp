@@ -24,7 +24,9 @@ private slots:
     void controlGeometry();
     void window();
     void captionsAndColours();
-    void textsFitTheirControls();
+    void labelFitsItsControl();
+    void countsFitTheCounter_data();
+    void countsFitTheCounter();
     void menuCommandsSitOnTheBar();
     void focusStartsInTheCounter();
     void tabVisitsTheTilesInOrder();
@@ -97,18 +99,42 @@ void TestLayout::captionsAndColours()
     }
 }
 
-void TestLayout::textsFitTheirControls()
+void TestLayout::labelFitsItsControl()
 {
     auto *label = m_fixture->window->findChild<QLabel *>(QStringLiteral("Label1"));
     const QFontMetrics labelMetrics(label->font());
     QVERIFY(labelMetrics.horizontalAdvance(label->text()) <= label->width());
     QVERIFY(labelMetrics.height() <= label->height());
+}
 
+void TestLayout::countsFitTheCounter_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<bool>("atTheWindowsSize");
+    QTest::newRow("0") << "0" << true;
+    QTest::newRow("999") << "999" << true;
+    QTest::newRow("1000") << "1000" << false;
+    QTest::newRow("32767") << "32767" << false;
+    QTest::newRow("2147483647") << "2147483647" << false;
+}
+
+void TestLayout::countsFitTheCounter()
+{
+    QFETCH(QString, count);
+    QFETCH(bool, atTheWindowsSize);
     QLineEdit *counter = m_fixture->counter();
-    counter->setText(QStringLiteral("32767"));
-    const QFontMetrics counterMetrics(counter->font());
-    // The frame and the box's own margins take a few pixels of each side.
-    QVERIFY(counterMetrics.horizontalAdvance(QStringLiteral("32767")) <= counter->width() - 6);
+    const QRect geometry = counter->geometry();
+
+    counter->setText(count);
+
+    const QFont windowsFont = QApplication::font(counter);
+    if (atTheWindowsSize)
+        QCOMPARE(QFontInfo(counter->font()).pixelSize(), QFontInfo(windowsFont).pixelSize());
+    else
+        QVERIFY(QFontInfo(counter->font()).pixelSize() < QFontInfo(windowsFont).pixelSize());
+    // The frame and the box's own margins take a few pixels of each side, the cursor one more.
+    QVERIFY(QFontMetrics(counter->font()).horizontalAdvance(count) <= counter->width() - 7);
+    QCOMPARE(counter->geometry(), geometry);
 }
 
 void TestLayout::menuCommandsSitOnTheBar()

@@ -34,7 +34,19 @@ namespace {
 const QList<double> threeMoves{0.14, 0.13, 0.09};
 const QString threeMovesBoard = QStringLiteral("1 2 3 4 / 5 6 7 8 / 9 _ 11 12 / 13 10 14 15");
 
-enum class Way { Mouse, Keyboard };
+enum class Way { Mouse, AltHeld, AltTapped };
+
+// Chooses a menu command from the keyboard: Alt held with its access key, or Alt tapped and
+// released, then the key ("?" typed with Shift, as most layouts have it).
+void pressAccessKey(const WindowFixture &fixture, Way way, Qt::Key key)
+{
+    if (way == Way::AltHeld) {
+        fixture.press(key, Qt::AltModifier);
+        return;
+    }
+    fixture.press(Qt::Key_Alt);
+    fixture.press(key, key == Qt::Key_Question ? Qt::ShiftModifier : Qt::NoModifier);
+}
 
 } // namespace
 
@@ -113,8 +125,10 @@ void TestPlay::restart_data()
     QTest::addColumn<int>("moves");
     QTest::addColumn<bool>("solveFirst");
     QTest::addColumn<Way>("way");
-    for (Way way : {Way::Mouse, Way::Keyboard}) {
-        const char *by = way == Way::Mouse ? "by mouse" : "by Alt+R";
+    for (Way way : {Way::Mouse, Way::AltHeld, Way::AltTapped}) {
+        const char *by = way == Way::Mouse     ? "by mouse"
+                         : way == Way::AltHeld ? "by Alt+R"
+                                               : "by Alt, then R";
         QTest::addRow("right after start-up, %s", by) << 0 << false << way;
         QTest::addRow("in the middle of a game, %s", by) << 37 << false << way;
         QTest::addRow("after the solved message, %s", by) << 0 << true << way;
@@ -152,7 +166,7 @@ void TestPlay::restart()
     if (way == Way::Mouse)
         fixture.choose(QStringLiteral("Inizio"));
     else
-        fixture.press(Qt::Key_R, Qt::AltModifier);
+        pressAccessKey(fixture, way, Qt::Key_R);
 
     QCOMPARE(fixture.random.reseeds, 1);
     QCOMPARE(fixture.random.drawn, 1001);
@@ -168,7 +182,8 @@ void TestPlay::about_data()
 {
     QTest::addColumn<Way>("way");
     QTest::newRow("by mouse") << Way::Mouse;
-    QTest::newRow("by Alt+?") << Way::Keyboard;
+    QTest::newRow("by Alt+?") << Way::AltHeld;
+    QTest::newRow("by Alt, then ?") << Way::AltTapped;
 }
 
 void TestPlay::about()
@@ -182,7 +197,7 @@ void TestPlay::about()
     if (way == Way::Mouse)
         fixture.choose(QStringLiteral("About"));
     else
-        fixture.press(Qt::Key_Question, Qt::AltModifier);
+        pressAccessKey(fixture, way, Qt::Key_Question);
 
     QCOMPARE(answerer.seen.size(), 1);
     const MessageAnswerer::Seen &about = answerer.seen.first();

@@ -1,0 +1,24 @@
+// The fonts a count is shown in within a fixed room: one for each number of digits, found once.
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QSize>
+#include <QString>
+
+class CountFonts
+{
+public:
+    // No count is shown larger than font.
+    CountFonts(const QFont &font, QSize room);
+
+    // The largest size of the font, up to its own, at which every count of that many digits fits
+    // the room whole, however small that has to be.
+    QFont forDigits(int digits);
+
+private:
+    QFont m_font;
+    QSize m_room;
+    QChar m_widestDigit;
+    QHash<int, QFont> m_fitted;
+};

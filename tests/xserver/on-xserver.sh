@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Runs a command on an X server of its own, Xvfb managed by openbox, the way a desktop shows the
+# program: a free display, a window manager that frames, titles and activates the windows. Both
+# end when the command ends, however it ends, and the command's status is the script's.
+#
+#     on-xserver.sh COMMAND [ARGUMENT...]
+#
+# TAVRIN_TEST_DISPLAYS=FIRST-LAST keeps the server within those display numbers; otherwise the
+# server takes the first free one.
+set -uo pipefail
+
+for tool in Xvfb openbox xprop xwininfo import setpriv; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "on-xserver.sh: $tool is missing; the X server tests need the packages" \
+             "xvfb, openbox, x11-utils and imagemagick" >&2
+        exit 1
+    fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+openbox_pid=
+
+finish() {
+    local status=$?
+    trap - EXIT INT TERM HUP
+    for pid in $openbox_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    rm -rf "$work"
+    exit "$status"
+}
+trap finish EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Starts Xvfb on the display number given, or on any free one; true once it takes connections.
+start_server() {
+    : >"$work/display"
+    # Should this script be killed outright, its parent-death signal still ends the server.
+    setpriv --pdeathsig TERM Xvfb ${1:+":$1"} -displayfd 3 -screen 0 1024x768x24 \
+        -nolisten tcp -noreset 3>"$work/display" 2>>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 200); do
+        if [ -s "$work/display" ]; then
+            display=":$(tr -d '[:space:]' <"$work/display")"
+            return 0
+        fi
+        if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+            wait "$xvfb_pid" 2>/dev/null
+            xvfb_pid=
+            return 1
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+display=
+if [ -n "${TAVRIN_TEST_DISPLAYS:-}" ]; then
+    for number in $(seq "${TAVRIN_TEST_DISPLAYS%-*}" "${TAVRIN_TEST_DISPLAYS#*-}"); do
+        start_server "$number" && break
+    done
+else
+    start_server ""
+fi
+if [ -z "$display" ]; then
+    echo "on-xserver.sh: Xvfb did not start" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
+
+# The window manager as it comes, not as this machine's user set it up.
+mkdir -p "$work/config" "$work/data"
+DISPLAY=$display XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+    setpriv --pdeathsig TERM openbox --sm-disable >"$work/openbox.log" 2>&1 &
+openbox_pid=$!
+managed=no
+for _ in $(seq 200); do
+    if DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        managed=yes
+        break
+    fi
+    kill -0 "$openbox_pid" 2>/dev/null || break
+    sleep 0.05
+done
+if [ "$managed" != yes ]; then
+    echo "on-xserver.sh: openbox did not start on $display" >&2
+    cat "$work/openbox.log" >&2
+    exit 1
+fi
+
+# A session bus of this machine's desktop could take the menu bar out of the window into its
+# global menu; the private desktop has none, and the test is told so rather than left to look
+# for one.
+mkdir -m 700 "$work/runtime"
+DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" \
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/no-bus" \
+    setpriv --pdeathsig TERM "$@" &
+command_pid=$!
+wait "$command_pid"

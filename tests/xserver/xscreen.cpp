@@ -1,0 +1,173 @@
+// What the X server shows the player.
+#include "xscreen.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace XScreen {
+
+namespace {
+
+QByteArray run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit)
+        qFatal("%s did not finish", qPrintable(program));
+    return process.readAllStandardOutput();
+}
+
+QString windowId(WId window)
+{
+    return QStringLiteral("0x%1").arg(quint64(window), 0, 16);
+}
+
+QList<int> numbers(const QString &text)
+{
+    QList<int> found;
+    static const QRegularExpression number(QStringLiteral("-?\\d+"));
+    for (const QRegularExpressionMatch &match : number.globalMatch(text))
+        found.append(match.captured().toInt());
+    return found;
+}
+
+int xwininfoField(const QString &output, const QString &field)
+{
+    const QRegularExpression line(QRegularExpression::escape(field) +
+                                  QStringLiteral(":\\s*(-?\\d+)"));
+    const QRegularExpressionMatch match = line.match(output);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+bool near(QRgb a, QRgb b)
+{
+    constexpr int tolerance = 40;
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
+           qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+} // namespace
+
+bool isManagedDesktop()
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        return false;
+    const QString output = QString::fromUtf8(
+        run(QStringLiteral("xprop"),
+            {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}));
+    return output.contains(QStringLiteral("window id"));
+}
+
+QString property(WId window, const QString &name)
+{
+    const QString output = QString::fromUtf8(
+        run(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId(window), name}));
+    const qsizetype equals = output.indexOf(u'=');
+    if (equals < 0)
+        return {};
+    return output.mid(equals + 1).trimmed();
+}
+
+QRect geometry(WId window)
+{
+    const QString output = QString::fromUtf8(
+        run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId(window)}));
+    return {xwininfoField(output, QStringLiteral("Absolute upper-left X")),
+            xwininfoField(output, QStringLiteral("Absolute upper-left Y")),
+            xwininfoField(output, QStringLiteral("Width")),
+            xwininfoField(output, QStringLiteral("Height"))};
+}
+
+QMargins frameExtents(WId window)
+{
+    const QList<int> extents = numbers(property(window, QStringLiteral("_NET_FRAME_EXTENTS")));
+    if (extents.size() != 4)
+        return {};
+    return {extents[0], extents[2], extents[1], extents[3]};
+}
+
+WId activeWindow()
+{
+    const QString output = QString::fromUtf8(run(
+        QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")}));
+    static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
+    const QRegularExpressionMatch match = id.match(output);
+    return match.hasMatch() ? WId(match.captured().toULongLong(nullptr, 16)) : 0;
+}
+
+QRect onScreen(const QWidget *widget, const QRect &part)
+{
+    const QWidget *window = widget->window();
+    const QPoint client = geometry(window->winId()).topLeft();
+    return part.translated(client + widget->mapTo(window, QPoint(0, 0)));
+}
+
+QImage grab(const QRect &area)
+{
+    const QString crop = QStringLiteral("%1x%2+%3+%4")
+                             .arg(area.width())
+                             .arg(area.height())
+                             .arg(area.x())
+                             .arg(area.y());
+    QImage image = QImage::fromData(
+        run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                       QStringLiteral("-crop"), crop, QStringLiteral("png:-")}));
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage titleBar(WId window)
+{
+    const QRect client = geometry(window);
+    const QMargins frame = frameExtents(window);
+    if (frame.top() <= 0)
+        return {};
+    return grab(QRect(client.left() - frame.left(), client.top() - frame.top(),
+                      client.width() + frame.left() + frame.right(), frame.top()));
+}
+
+QImage captionPixels(const QImage &withCaption, const QImage &withoutCaption)
+{
+    if (withCaption.size() != withoutCaption.size())
+        return {};
+    QRect changed;
+    for (int y = 0; y < withCaption.height(); ++y) {
+        for (int x = 0; x < withCaption.width(); ++x) {
+            if (!near(withCaption.pixel(x, y), withoutCaption.pixel(x, y)))
+                changed |= QRect(x, y, 1, 1);
+        }
+    }
+    return changed.isEmpty() ? QImage() : withCaption.copy(changed);
+}
+
+bool contains(const QImage &picture, const QImage &part)
+{
+    if (part.isNull())
+        return false;
+    for (int top = 0; top + part.height() <= picture.height(); ++top) {
+        for (int left = 0; left + part.width() <= picture.width(); ++left) {
+            bool same = true;
+            for (int y = 0; same && y < part.height(); ++y) {
+                for (int x = 0; same && x < part.width(); ++x)
+                    same = near(picture.pixel(left + x, top + y), part.pixel(x, y));
+            }
+            if (same)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool waitFor(const std::function<bool()> &condition, int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+} // namespace XScreen

@@ -1,0 +1,49 @@
+// What the X server shows the player, read from the server itself: window properties as the
+// window manager keeps them (through xprop and xwininfo) and the pixels on the screen (through
+// ImageMagick's import). Nothing here asks a widget about itself.
+#pragma once
+
+#include <QImage>
+#include <QMargins>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace XScreen {
+
+// True on an X server with a window manager running: what these tests need.
+bool isManagedDesktop();
+
+// The text of a window's property as xprop prints it after "=", or empty when it is not set.
+QString property(WId window, const QString &name);
+// The window's client area on the screen.
+QRect geometry(WId window);
+// The border the window manager's frame adds around the window (_NET_FRAME_EXTENTS), or none.
+QMargins frameExtents(WId window);
+// The window the window manager has activated (_NET_ACTIVE_WINDOW).
+WId activeWindow();
+
+// Where a part of a widget stands on the screen, from its window's place as the X server has it.
+QRect onScreen(const QWidget *widget, const QRect &part);
+inline QRect onScreen(const QWidget *widget)
+{
+    return onScreen(widget, widget->rect());
+}
+
+// The pixels of an area of the screen.
+QImage grab(const QRect &area);
+// The frame's title bar above the window, across the frame's whole width.
+QImage titleBar(WId window);
+
+// The window's own title bar drawn with and without its caption differ in exactly the caption's
+// pixels: this is that part of the first, cut to their bounding box; null when they do not differ.
+QImage captionPixels(const QImage &withCaption, const QImage &withoutCaption);
+// True when the part occurs in the picture at some place, each pixel within a small tolerance.
+bool contains(const QImage &picture, const QImage &part);
+
+// Polls until the condition holds or the time is up; true when it held.
+bool waitFor(const std::function<bool()> &condition, int milliseconds = 5000);
+
+} // namespace XScreen
