@@ -128,7 +128,9 @@ void Tavrin::buildLayout()
     }
 
     setCentralWidget(client);
-    resize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
+    // The window's layout gives the bar its height for the window's width, which the Windows
+    // styles make a pixel taller than the bar's size hint.
+    resize(clientSize.width(), clientSize.height() + menuBar()->heightForWidth(clientSize.width()));
 }
 
 void Tavrin::load()

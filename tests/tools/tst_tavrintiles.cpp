@@ -65,6 +65,45 @@ QColor centreOf(const QImage &piece)
     return piece.pixelColor(piece.width() / 2, piece.height() / 2);
 }
 
+// How many pixels of two pictures of one size are far apart in colour.
+int pixelsApart(const QImage &one, const QImage &other)
+{
+    int apart = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            const QColor a = one.pixelColor(x, y);
+            const QColor b = other.pixelColor(x, y);
+            const int distance =
+                qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+            if (distance > 150)
+                ++apart;
+        }
+    }
+    return apart;
+}
+
+// A missing font draws every number as the same boxes, or as nothing: each piece must carry a
+// number, and its own, told apart from every other on the same colour. Returns what is wrong,
+// or the empty text.
+QString numbersProblem(const QList<QImage> &numbered)
+{
+    const QList<QImage> plain = TileCutter::cut(quarters(), false);
+    for (int i = 0; i < 15; ++i) {
+        if (pixelsApart(numbered[i], plain[i]) < 10)
+            return QStringLiteral("%1 has no number").arg(i + 1);
+        for (int j = i + 1; j < 15; ++j) {
+            const int apart = pixelsApart(numbered[i], numbered[j]);
+            if (quarterOf(i) == quarterOf(j) && apart < 6) {
+                return QStringLiteral("%1 and %2 look alike: %3 pixels apart")
+                    .arg(i + 1)
+                    .arg(j + 1)
+                    .arg(apart);
+            }
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 void TestTavrinTiles::piecesLandInOrder()
@@ -100,10 +139,10 @@ void TestTavrinTiles::numbersMarkTheTiles()
     const QList<QImage> plain = TileCutter::cut(quarters(), false);
     const QList<QImage> numbered = TileCutter::cut(quarters(), true);
     QCOMPARE(numbered.size(), 16);
-    for (int i = 0; i < 15; ++i) {
-        QVERIFY(numbered[i] != plain[i]);
+    const QString problem = numbersProblem(numbered);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    for (int i = 0; i < 15; ++i)
         QCOMPARE(centreOf(numbered[i]), centreOf(plain[i]));
-    }
     QCOMPARE(numbered[15], plain[15]);
 }
 
@@ -189,7 +228,12 @@ void TestTavrinTiles::command()
         if (!operand.isEmpty())
             arguments.append(operand);
     }
+    // The command as a player starts it, choosing its own platform and fonts.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("QT_QPA_FONTDIR"));
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.setWorkingDirectory(work.path());
     process.start(QStringLiteral(TAVRIN_TILES_COMMAND), arguments);
     QVERIFY(process.waitForFinished(30000));
@@ -199,8 +243,15 @@ void TestTavrinTiles::command()
     QCOMPARE(process.exitCode(), status);
     QVERIFY2(output.contains(says), qPrintable(output));
     const bool wrote = status == 0 && !folder.isEmpty();
-    QCOMPARE(QDir(work.filePath(QStringLiteral("set"))).entryList(QDir::Files).size(),
-             wrote ? 16 : 0);
+    const QDir set(work.filePath(QStringLiteral("set")));
+    QCOMPARE(set.entryList(QDir::Files).size(), wrote ? 16 : 0);
+    if (wrote && !options.contains(QStringLiteral("--no-numbers"))) {
+        QList<QImage> written;
+        for (int i = 0; i < 16; ++i)
+            written.append(QImage(set.filePath(QStringLiteral("%1.jpg").arg(i))));
+        const QString problem = numbersProblem(written);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
 }
 
 QTEST_MAIN(TestTavrinTiles)

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QStyle>
 #include <QTest>
 
 #include "testmain.h"
@@ -17,11 +18,13 @@ class TestLayout : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
     void controlGeometry_data();
     void controlGeometry();
+    void window_data();
     void window();
     void captionsAndColours();
     void labelFitsItsControl();
@@ -35,7 +38,13 @@ private slots:
 
 private:
     std::unique_ptr<WindowFixture> m_fixture;
+    QString m_platformStyle;
 };
+
+void TestLayout::initTestCase()
+{
+    m_platformStyle = QApplication::style()->name();
+}
 
 void TestLayout::init()
 {
@@ -45,6 +54,7 @@ void TestLayout::init()
 void TestLayout::cleanup()
 {
     m_fixture.reset();
+    QApplication::setStyle(m_platformStyle);
 }
 
 void TestLayout::controlGeometry_data()
@@ -71,8 +81,23 @@ void TestLayout::controlGeometry()
     QCOMPARE(control->geometry(), geometry);
 }
 
+void TestLayout::window_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("the platform's style") << QString();
+    // The Windows styles leave a pixel below the menu bar that its size hint leaves out.
+    QTest::newRow("windows") << QStringLiteral("windows");
+    QTest::newRow("fusion") << QStringLiteral("fusion");
+}
+
 void TestLayout::window()
 {
+    QFETCH(QString, style);
+    if (!style.isEmpty()) {
+        m_fixture.reset();
+        QVERIFY(QApplication::setStyle(style));
+        m_fixture = std::make_unique<WindowFixture>();
+    }
     Tavrin &window = *m_fixture->window;
     QCOMPARE(window.windowTitle(), QStringLiteral("Tavrin"));
     QCOMPARE(window.centralWidget()->size(), QSize(242, 262));

@@ -51,9 +51,13 @@ int usageError(const QString &message)
 
 int main(int argc, char *argv[])
 {
-    // It draws into pictures and opens no window, so it must run without a display too.
+    // It draws into pictures and opens no window, so it must run without a display too. Not on
+    // Windows: there the offscreen platform finds no fonts for the numbers, and the native one
+    // needs no display.
+#ifndef Q_OS_WIN
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     QGuiApplication application(argc, argv);
 
     bool numbered = true;
