@@ -92,7 +92,7 @@ ensure_packages() {
         echo "su -c 'apt-get update && apt-get install -y --no-install-recommends ${missing[*]}'" >&2
         exit 1
     fi
-    echo "Installing ${missing[*]} and what they need (the first time takes a few minutes)"
+    echo "Installing ${missing[*]} and what they need"
     quietly apt-get update -q
     quietly env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y -q --no-install-recommends "${missing[@]}"
