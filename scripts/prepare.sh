@@ -81,7 +81,8 @@ ensure_packages() {
     local missing=()
     local package
     for package in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
+            grep -q 'install ok installed'; then
             missing+=("$package")
         fi
     done
@@ -89,7 +90,8 @@ ensure_packages() {
     if [ "$(id -u)" -ne 0 ]; then
         echo "Tavrin needs Debian packages that are not installed. Install them as root with this" \
             "line (su asks for the root password), then run this command again:" >&2
-        echo "su -c 'apt-get update && apt-get install -y --no-install-recommends ${missing[*]}'" >&2
+        echo "su -c 'apt-get update &&" \
+            "apt-get install -y --no-install-recommends ${missing[*]}'" >&2
         exit 1
     fi
     echo "Installing ${missing[*]} and what they need"
@@ -114,19 +116,22 @@ build_game() {
     echo "Configuring"
     quietly cmake -S "$root" -B "$folder" "$@"
     start_log
-    local step=-1 line percent
+    local shown=-1 quarter=-1 line percent
     local on_terminal=no
     [ -t 1 ] && on_terminal=yes
+    # Make counts each target's progress from its own start, so only a higher figure is shown;
+    # away from a terminal, only the first of each quarter.
     if ! cmake --build "$folder" --parallel "$jobs" --target tavrin default-pictures 2>&1 |
         while IFS= read -r line; do
             printf '%s\n' "$line" >>"$log"
             [[ $line =~ ^\[\ *([0-9]+)%\] ]] || continue
             percent=${BASH_REMATCH[1]}
-            if [ "$on_terminal" = yes ]; then
+            if [ "$on_terminal" = yes ] && [ "$percent" -gt "$shown" ]; then
                 printf '\rBuilding %3d%%' "$percent"
-            elif [ $((percent / 25)) -gt "$step" ]; then
-                step=$((percent / 25))
+                shown=$percent
+            elif [ "$on_terminal" = no ] && [ $((percent / 25)) -gt "$quarter" ]; then
                 echo "Building $percent%"
+                quarter=$((percent / 25))
             fi
         done
     then
