@@ -94,7 +94,7 @@ ensure_packages() {
             "apt-get install -y --no-install-recommends ${missing[*]}'" >&2
         exit 1
     fi
-    echo "Installing ${missing[*]} and what they need"
+    echo "Installing Debian packages: ${missing[*]}"
     quietly apt-get update -q
     quietly env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y -q --no-install-recommends "${missing[@]}"
