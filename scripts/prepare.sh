@@ -1,42 +1,181 @@
-# Shared by play and test: installs the Debian packages that are missing, then builds.
-# Sourced, not run.
+# Shared by the commands in scripts/ and bench/: installs the Debian packages a command needs,
+# then builds. Sourced, not run.
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Installs the named packages when any is missing: with apt-get as root, otherwise it prints
-# the one line to run and stops.
+# Every build and test runs this many jobs at once; JOBS overrides the machine's core count.
+jobs=${JOBS:-$(nproc)}
+if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
+    echo "JOBS must be a positive whole number, not '$jobs'" >&2
+    exit 2
+fi
+
+# The Debian packages, one list per purpose; packages_for says which lists a command takes.
+# Compiling the game, and running it: Qt's platform plugins are loaded at run time, and its
+# art is drawn with a font.
+build_packages=(cmake make g++ qt6-base-dev qt6-svg-dev qt6-qpa-plugins fonts-dejavu-core)
+# The suite's check of the Debian package, which is also the README's cpack step: dpkg-shlibdeps
+# works out the package's dependencies, and CPack asks file which files are programs.
+test_packages=(file dpkg-dev desktop-file-utils)
+# The test command checks the formatting first.
+format_packages=(clang-format)
+# The package test's checkers: Debian's lintian and AppStream's validator.
+package_check_packages=(lintian appstream)
+# The X server, the window manager and the tools that read the screen, for tests/xserver.
+xserver_test_packages=(xvfb openbox x11-utils imagemagick)
+# A private X server to take the screenshot on, and the tools that find the window and save it.
+screenshot_packages=(xvfb x11-utils imagemagick)
+
+# Prints, one a line, the packages that the command named first needs.
+packages_for() {
+    local lists
+    case $1 in
+        play) lists=(build_packages) ;;
+        test) lists=(build_packages test_packages format_packages package_check_packages
+                    xserver_test_packages) ;;
+        screenshot) lists=(build_packages screenshot_packages) ;;
+        *)
+            echo "packages_for: no command '$1'" >&2
+            return 1
+            ;;
+    esac
+    local list
+    for list in "${lists[@]}"; do
+        local -n packages=$list
+        printf '%s\n' "${packages[@]}"
+        unset -n packages
+    done | sort -u
+}
+
+# Installs what the command named first needs; see ensure_packages.
+install_packages_for() {
+    local needed
+    mapfile -t needed < <(packages_for "$1")
+    ensure_packages "${needed[@]}"
+}
+
+# When a command sets $log to a file, the installer's and the build's own output go there, and
+# only what they are doing is printed. The file is emptied the first time it is written in a run.
+log=
+log_started=no
+start_log() {
+    if [ "$log_started" = no ]; then
+        mkdir -p "$(dirname "$log")"
+        : >"$log"
+        log_started=yes
+    fi
+}
+
+# Runs a command with its output in $log when set; on failure it names the log, shows its end,
+# and stops.
+quietly() {
+    if [ -z "$log" ]; then
+        "$@"
+        return
+    fi
+    start_log
+    if ! "$@" >>"$log" 2>&1; then
+        echo "Failed: $*" >&2
+        echo "The whole log is $log; its last lines:" >&2
+        tail -n 25 "$log" >&2
+        exit 1
+    fi
+}
+
+# Installs the named packages when any is missing: with apt-get as root; otherwise it prints the
+# one line to run as root, and stops.
 ensure_packages() {
     local missing=()
     local package
     for package in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
+            grep -q 'install ok installed'; then
             missing+=("$package")
         fi
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     if [ "$(id -u)" -ne 0 ]; then
-        echo "Tavrin needs these Debian packages. Install them, then run this command again:" >&2
-        echo "    sudo apt-get install -y ${missing[*]}" >&2
+        echo "Tavrin needs Debian packages that are not installed. Install them as root with this" \
+            "line (su asks for the root password), then run this command again:" >&2
+        echo "su -c 'apt-get update &&" \
+            "apt-get install -y --no-install-recommends ${missing[*]}'" >&2
         exit 1
     fi
-    echo "Installing ${missing[*]}"
-    apt-get update -q
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    echo "Installing Debian packages: ${missing[*]}"
+    quietly apt-get update -q
+    quietly env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
-
-build_packages=(cmake make g++ qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
-                fonts-dejavu-core dpkg-dev desktop-file-utils)
-# The package test's checkers: Debian's lintian and AppStream's validator.
-package_check_packages=(lintian appstream)
-# The test command also checks the formatting.
-test_packages=(clang-format)
-# The X server, the window manager and the tools that read the screen, for tests/xserver.
-xserver_test_packages=(xvfb openbox x11-utils imagemagick)
 
 # Configures and builds into the folder given first, with the CMake options that follow.
 build_into() {
     local folder=$1
     shift
     cmake -S "$root" -B "$folder" "$@"
-    cmake --build "$folder" --parallel "$(nproc)"
+    cmake --build "$folder" --parallel "$jobs"
+}
+
+# Builds only the game and its default pictures into the folder given first, with the CMake
+# options that follow, printing its progress in a few lines and the build's output into $log.
+build_game() {
+    local folder=$1
+    shift
+    echo "Configuring"
+    quietly cmake -S "$root" -B "$folder" "$@"
+    start_log
+    local shown=-1 quarter=-1 line percent
+    local on_terminal=no
+    [ -t 1 ] && on_terminal=yes
+    # Make counts each target's progress from its own start, so only a higher figure is shown;
+    # away from a terminal, only the first of each quarter.
+    if ! cmake --build "$folder" --parallel "$jobs" --target tavrin default-pictures 2>&1 |
+        while IFS= read -r line; do
+            printf '%s\n' "$line" >>"$log"
+            [[ $line =~ ^\[\ *([0-9]+)%\] ]] || continue
+            percent=${BASH_REMATCH[1]}
+            if [ "$on_terminal" = yes ] && [ "$percent" -gt "$shown" ]; then
+                printf '\rBuilding %3d%%' "$percent"
+                shown=$percent
+            elif [ "$on_terminal" = no ] && [ $((percent / 25)) -gt "$quarter" ]; then
+                echo "Building $percent%"
+                quarter=$((percent / 25))
+            fi
+        done
+    then
+        [ "$on_terminal" = yes ] && echo
+        echo "The build failed. The whole log is $log; its last lines:" >&2
+        tail -n 25 "$log" >&2
+        exit 1
+    fi
+    [ "$on_terminal" = yes ] && echo
+    return 0
+}
+
+# Starts a private X server with the screen given (WIDTHxHEIGHTxDEPTH) on the first free display
+# from TAVRIN_DISPLAY (100 unless set) on, and sets $display and $server; the caller ends it.
+start_x_server() {
+    local first=${TAVRIN_DISPLAY:-100}
+    local ready number
+    ready=$(mktemp)
+    for ((number = first; number < first + 10; number++)); do
+        [ -e "/tmp/.X$number-lock" ] && continue
+        # Xvfb writes its display number to the descriptor once it takes connections, and
+        # ends at once when the display is taken.
+        Xvfb ":$number" -screen 0 "$1" -nolisten tcp -displayfd 3 3>"$ready" >/dev/null 2>&1 &
+        server=$!
+        for _ in $(seq 200); do
+            [ -s "$ready" ] || ! kill -0 "$server" 2>/dev/null && break
+            sleep 0.05
+        done
+        if [ -s "$ready" ]; then
+            rm -f "$ready"
+            display=:$number
+            return 0
+        fi
+        { kill "$server" && wait "$server"; } 2>/dev/null || true
+        server=
+    done
+    rm -f "$ready"
+    echo "No free X display from :$first to :$((first + 9))" >&2
+    exit 1
 }
