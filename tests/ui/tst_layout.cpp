@@ -135,7 +135,9 @@ void TestLayout::labelFitsItsControl()
 void TestLayout::countsFitTheCounter_data()
 {
     QTest::addColumn<QString>("count");
-    QTest::addColumn<bool>("atTheWindowsSize");
+    // Counts of up to three digits are promised the window's size; longer ones get it where the
+    // desktop's font is small enough, and a smaller size elsewhere.
+    QTest::addColumn<bool>("alwaysAtTheWindowsSize");
     QTest::newRow("0") << "0" << true;
     QTest::newRow("999") << "999" << true;
     QTest::newRow("1000") << "1000" << false;
@@ -146,19 +148,20 @@ void TestLayout::countsFitTheCounter_data()
 void TestLayout::countsFitTheCounter()
 {
     QFETCH(QString, count);
-    QFETCH(bool, atTheWindowsSize);
+    QFETCH(bool, alwaysAtTheWindowsSize);
     QLineEdit *counter = m_fixture->counter();
     const QRect geometry = counter->geometry();
+    // The frame and the box's own margins take a few pixels of each side, the cursor one more.
+    const int room = counter->width() - 7;
 
     counter->setText(count);
 
     const QFont windowsFont = QApplication::font(counter);
-    if (atTheWindowsSize)
+    if (alwaysAtTheWindowsSize || QFontMetrics(windowsFont).horizontalAdvance(count) <= room)
         QCOMPARE(QFontInfo(counter->font()).pixelSize(), QFontInfo(windowsFont).pixelSize());
     else
         QVERIFY(QFontInfo(counter->font()).pixelSize() < QFontInfo(windowsFont).pixelSize());
-    // The frame and the box's own margins take a few pixels of each side, the cursor one more.
-    QVERIFY(QFontMetrics(counter->font()).horizontalAdvance(count) <= counter->width() - 7);
+    QVERIFY(QFontMetrics(counter->font()).horizontalAdvance(count) <= room);
     QCOMPARE(counter->geometry(), geometry);
 }
 
