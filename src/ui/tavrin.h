@@ -29,8 +29,12 @@ public:
 
     const Game &game() const { return *m_game; }
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void buildLayout();
+    void shareTilePalette();
     void fitFonts();
     void load();
 
