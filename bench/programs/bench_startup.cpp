@@ -342,6 +342,16 @@ xcb_window_t waitForMainWindow(Clock::time_point deadline)
     }
 }
 
+// Starts a subject and waits for its window.
+pid_t openWindow(const Subject &subject, const std::string &display)
+{
+    dropPendingEvents();
+    const pid_t pid = spawn({subject.command}, subject.folder, display);
+    if (!waitForMainWindow(Clock::now() + 30s))
+        die(subject.name + " showed no window within 30 seconds");
+    return pid;
+}
+
 // ---- Start-up time and memory ---------------------------------------------------------------
 
 void measureStart(Subject &subject, const std::string &display)
@@ -414,12 +424,8 @@ void measureIdle(std::vector<Subject> &subjects, const std::string &display,
                  std::chrono::seconds period)
 {
     std::vector<pid_t> pids;
-    for (Subject &subject : subjects) {
-        dropPendingEvents();
-        pids.push_back(spawn({subject.command}, subject.folder, display));
-        if (!waitForMainWindow(Clock::now() + 30s))
-            die(subject.name + " showed no window within 30 seconds");
-    }
+    for (const Subject &subject : subjects)
+        pids.push_back(openWindow(subject, display));
     std::this_thread::sleep_for(2s);
     std::vector<long> before;
     for (pid_t pid : pids)
@@ -523,7 +529,7 @@ std::vector<double> measureClicks(const Subject &tavrin, const std::string &disp
     const pid_t pid = spawn({tavrin.command}, tavrin.folder, display);
     const xcb_window_t window = waitForMainWindow(Clock::now() + 30s);
     if (!window)
-        die("tavrin showed no window within 30 seconds");
+        die(tavrin.name + " showed no window within 30 seconds");
     waitUntilIdle(pid, Clock::now() + 30s);
 
     xcb_get_geometry_reply_t *geometry =
@@ -654,11 +660,19 @@ int main(int argc, char *argv[])
     Subject &floor = subjects[1];
     Subject &other = subjects[2];
 
+    // A second, idle instance of every subject runs beside the measured ones, so that the pages
+    // of their libraries count as shared whatever else the machine runs: without it USS would
+    // take in every library page that no other process happens to map at that moment.
+    std::vector<pid_t> companions;
+    for (const Subject &subject : subjects)
+        companions.push_back(openWindow(subject, display));
     for (int run = 0; run < runs; ++run) {
         // Interleaved, and in a turning order, so that no subject always comes first.
         for (size_t k = 0; k < subjects.size(); ++k)
             measureStart(subjects[(k + size_t(run)) % subjects.size()], display);
     }
+    for (pid_t pid : companions)
+        end(pid);
     for (int run = 0; run < instructionRuns; ++run) {
         measureInstructions(run % 2 ? floor : tavrin, display);
         measureInstructions(run % 2 ? tavrin : floor, display);
