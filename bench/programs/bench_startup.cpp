@@ -625,6 +625,7 @@ int main(int argc, char *argv[])
     int idleSeconds = 20;
     std::string display;
     std::string peer = "/usr/games/sgt-fifteen";
+    std::string peerFolder = "/";
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const bool valued = i + 1 < argc;
@@ -640,9 +641,11 @@ int main(int argc, char *argv[])
             display = argv[++i];
         else if (argument == "--peer" && valued)
             peer = argv[++i];
+        else if (argument == "--peer-folder" && valued)
+            peerFolder = argv[++i];
         else
             die("usage: bench_startup [--runs N] [--instruction-runs N] [--clicks N] "
-                "[--idle-seconds N] [--display :D] [--peer COMMAND]");
+                "[--idle-seconds N] [--display :D] [--peer COMMAND] [--peer-folder FOLDER]");
     }
 
     char folderTemplate[] = "/tmp/bench_startup.XXXXXX";
@@ -655,7 +658,7 @@ int main(int argc, char *argv[])
 
     std::vector<Subject> subjects{{"tavrin", TAVRIN_COMMAND, TAVRIN_TILES_FOLDER},
                                   {"floor", FLOOR_COMMAND, "/"},
-                                  {"peer", peer, "/"}};
+                                  {"peer", peer, peerFolder}};
     Subject &tavrin = subjects[0];
     Subject &floor = subjects[1];
     Subject &other = subjects[2];
