@@ -4,11 +4,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/../scripts/prepare.sh"
 
 bench_folder=$root/build-bench
 
-# Builds the named targets with JOBS jobs at a time (every core by default).
+# Builds the named targets with JOBS jobs at a time (every core by default). Only warnings and
+# errors are shown, so that the figures stand alone.
 build_bench() {
-    cmake -S "$root" -B "$bench_folder" --log-level=WARNING --no-warn-unused-cli \
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DTAVRIN_BENCH=ON
-    cmake --build "$bench_folder" --parallel "${JOBS:-$(nproc)}" --target "$@"
+    echo "Building $* in $bench_folder" >&2
+    cmake -S "$root" -B "$bench_folder" --no-warn-unused-cli \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DTAVRIN_BENCH=ON >/dev/null
+    cmake --build "$bench_folder" --parallel "${JOBS:-$(nproc)}" --target "$@" >/dev/null
 }
 
 # Qt warns on every start when the runtime folder is missing; the benchmarks give it a private one.
