@@ -13,7 +13,8 @@ build_bench() {
     cmake --build "$bench_folder" --parallel "${JOBS:-$(nproc)}" --target "$@" >/dev/null
 }
 
-# Qt warns on every start when the runtime folder is missing; the benchmarks give it a private one.
+# Qt warns on every start when the runtime folder is missing, the build's own drawing of the
+# default pictures included; the benchmarks give it a private one.
 use_private_runtime_folder() {
     XDG_RUNTIME_DIR=$(mktemp -d)
     export XDG_RUNTIME_DIR
