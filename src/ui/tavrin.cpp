@@ -7,9 +7,9 @@
 #include "platform/pictureloader.h"
 #include "platform/text.h"
 #include "platform/tilebutton.h"
-#include "ui/programicon.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -75,7 +75,11 @@ void Tavrin::buildLayout()
 {
     setObjectName(QStringLiteral("Tavrin"));
     setWindowTitle(QStringLiteral("Tavrin"));
-    setWindowIcon(ProgramIcon::icon());
+    // Pixmaps rather than file names: a file name makes QIcon look for icon-engine plugins.
+    QIcon icon;
+    for (int size : {16, 32, 48})
+        icon.addPixmap(QPixmap(QStringLiteral(":/icons/tavrin-%1.png").arg(size)));
+    setWindowIcon(icon);
 
     // The client area has no layout manager: the controls keep their places whatever the size.
     auto *client = new QWidget(this);

@@ -1,4 +1,4 @@
-// The project's own pictures: the default tile set.
+// The project's own pictures: the default tile set and the program's icon.
 #pragma once
 
 #include "tilegeometry.h"
@@ -13,5 +13,7 @@ inline constexpr int tileSide = TileGeometry::side;
 QImage tile(int number);
 // The gap's picture: plain and dark, unlike every tile.
 QImage gap();
+// The program's icon, a plain window, side pixels square.
+QImage icon(int side);
 
 } // namespace Artwork

@@ -1,7 +1,6 @@
 // Makes the project's own pictures at build time: the default tile set and the program's icon.
 #include "artwork.h"
 #include "icofile.h"
-#include "ui/programicon.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -43,8 +42,8 @@ int main(int argc, char *argv[])
     ok = save(Artwork::gap(), tiles.filePath(QStringLiteral("15.jpg"))) && ok;
 
     QList<QImage> sizes;
-    for (int side : ProgramIcon::sides) {
-        sizes.append(ProgramIcon::picture(side));
+    for (int side : {16, 32, 48}) {
+        sizes.append(Artwork::icon(side));
         ok = save(sizes.last(), icons.filePath(QStringLiteral("tavrin-%1.png").arg(side))) && ok;
     }
     if (!IcoFile::write(icons.filePath(QStringLiteral("tavrin.ico")), sizes)) {
