@@ -15,6 +15,8 @@ class BenchRules : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -36,6 +38,32 @@ private:
     int m_next = 0;
     int m_other = 0;
 };
+
+namespace {
+
+QtMessageHandler testLogHandler = nullptr;
+
+// The offscreen platform cannot pass a window's size hints on, and says so each time they
+// change; that is the platform's limit, not the program's, so that one line is dropped.
+void dropSizeHintNotices(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.contains(u"does not support propagateSizeHints"))
+        return;
+    testLogHandler(type, context, message);
+}
+
+} // namespace
+
+void BenchRules::initTestCase()
+{
+    // Qt Test installs its own handler as it starts, so the filter goes in front of it here.
+    testLogHandler = qInstallMessageHandler(dropSizeHintNotices);
+}
+
+void BenchRules::cleanupTestCase()
+{
+    qInstallMessageHandler(testLogHandler);
+}
 
 void BenchRules::init()
 {

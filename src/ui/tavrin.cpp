@@ -86,6 +86,7 @@ void Tavrin::buildLayout()
         b[i]->setObjectName(QStringLiteral("b(%1)").arg(i));
         b[i]->setGeometry(tileRect(i));
     }
+    shareTilePalette();
 
     TotMosse = new CountBox(QStringLiteral("0"), client);
     TotMosse->setObjectName(QStringLiteral("TotMosse"));
@@ -131,6 +132,34 @@ void Tavrin::buildLayout()
     // The window's layout gives the bar its height for the window's width, which the Windows
     // styles make a pixel taller than the bar's size hint.
     resize(clientSize.width(), clientSize.height() + menuBar()->heightForWidth(clientSize.width()));
+}
+
+void Tavrin::shareTilePalette()
+{
+    // The style keeps a button's bevel under its palette's identity. A child that inherits a set
+    // palette is given a copy of its own, so sixteen inheriting tiles would draw sixteen bevels;
+    // a palette that sets every colour is kept as it is, so the tiles given one share it. It is
+    // the very palette a tile inherits, so they look as they would.
+    b[0]->setPalette(QPalette());
+    QPalette shared = b[0]->palette();
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto colorGroup = QPalette::ColorGroup(group);
+            const auto colorRole = QPalette::ColorRole(role);
+            shared.setBrush(colorGroup, colorRole, shared.brush(colorGroup, colorRole));
+        }
+    }
+    for (TileButton *tile : b)
+        tile->setPalette(shared);
+}
+
+bool Tavrin::event(QEvent *event)
+{
+    // A new desktop palette reaches every widget that inherits one, but not the tiles, which
+    // hold a copy; they take theirs again once the others have theirs.
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        QMetaObject::invokeMethod(this, &Tavrin::shareTilePalette, Qt::QueuedConnection);
+    return QMainWindow::event(event);
 }
 
 void Tavrin::load()

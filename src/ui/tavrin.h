@@ -30,8 +30,12 @@ public:
     Game &game() { return *m_game; }
     const Game &game() const { return *m_game; }
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void buildLayout();
+    void shareTilePalette();
     void load();
 
     void showAbout();
