@@ -3,9 +3,66 @@
 #include "platform/countfonts.h"
 #include "platform/fontfit.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+// The families a desktop might give the window, scalable ones that hint to whole pixels among
+// them; where one is missing its substitute is tried, which does as well.
+const QStringList families{QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif"),
+                           QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Nimbus Sans"),
+                           QStringLiteral("C059")};
+
+bool allFit(const QFont &font, const QStringList &texts, QSize room)
+{
+    const QFontMetrics metrics(font);
+    return metrics.height() <= room.height() &&
+           std::all_of(texts.cbegin(), texts.cend(), [&](const QString &text) {
+               return metrics.horizontalAdvance(text) <= room.width();
+           });
+}
+
+// Every size from the font's own downwards, each measured: the pixel size the fitting must choose.
+int sizeBySearch(const QFont &font, const QStringList &texts, QSize room, int smallest)
+{
+    const int own = QFontInfo(font).pixelSize();
+    if (allFit(font, texts, room))
+        return own;
+    for (int size = own - 1; size > smallest; --size) {
+        QFont smaller = font;
+        smaller.setPixelSize(size);
+        if (allFit(smaller, texts, room))
+            return size;
+    }
+    return smallest;
+}
+
+QFont fontOf(const QString &family, int pixelSize, double pointSize,
+             QFont::HintingPreference hinting = QFont::PreferDefaultHinting)
+{
+    QFont font(family);
+    font.setHintingPreference(hinting);
+    if (pixelSize > 0)
+        font.setPixelSize(pixelSize);
+    else
+        font.setPointSizeF(pointSize);
+    return font;
+}
+
+QStringList repeatedDigits(int digits)
+{
+    QStringList counts;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+        counts.append(QString(digits, QChar(digit)));
+    return counts;
+}
+
+} // namespace
 
 class TestFontFit : public QObject
 {
@@ -16,6 +73,10 @@ private slots:
     void largestSizeThatFits();
     void countsShrinkOnlyForMoreDigits_data();
     void countsShrinkOnlyForMoreDigits();
+    void sizeIsTheLargestOfAllThatFit_data();
+    void sizeIsTheLargestOfAllThatFit();
+    void countSizesAreTheLargestOfAllThatFit_data();
+    void countSizesAreTheLargestOfAllThatFit();
 };
 
 void TestFontFit::largestSizeThatFits_data()
@@ -93,6 +154,94 @@ void TestFontFit::countsShrinkOnlyForMoreDigits()
         }
         QCOMPARE(fonts.forDigits(digits), font);
         previous = font.pixelSize();
+    }
+}
+
+void TestFontFit::sizeIsTheLargestOfAllThatFit_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QSize>("room");
+    struct Case
+    {
+        const char *name;
+        int pixelSize;
+        double pointSize;
+        QString text;
+        QSize room;
+    };
+    const Case cases[] = {
+        {"the label at 9 pt", 0, 9, QStringLiteral("Mosse effettuate"), {89, 17}},
+        {"the label at 12 pt", 0, 12, QStringLiteral("Mosse effettuate"), {89, 17}},
+        {"the label at 10 pt, a fractional pixel size",
+         0,
+         10,
+         QStringLiteral("Mosse effettuate"),
+         {89, 17}},
+        {"the label at 24 px", 24, 0, QStringLiteral("Mosse effettuate"), {89, 17}},
+        {"a narrow room", 16, 0, QStringLiteral("Mosse effettuate"), {60, 30}},
+        {"a room the height binds", 16, 0, QStringLiteral("0"), {100, 9}},
+        {"a room of a few pixels", 16, 0, QStringLiteral("Mosse effettuate"), {12, 4}},
+        {"a word with kerning", 30, 0, QStringLiteral("AVAWATAY"), {70, 40}},
+        {"room to spare", 16, 0, QStringLiteral("0"), {200, 200}},
+    };
+    // Full hinting rounds each advance to whole pixels, as some desktops ask for.
+    const std::pair<const char *, QFont::HintingPreference> hintings[] = {
+        {"default hinting", QFont::PreferDefaultHinting},
+        {"full hinting", QFont::PreferFullHinting},
+    };
+    for (const QString &family : families) {
+        for (const auto &[hintingName, hinting] : hintings) {
+            for (const Case &c : cases) {
+                // Rooms a pixel apart, so that a prediction a size off lands on a row.
+                for (int extra = 0; extra < 3; ++extra) {
+                    QTest::addRow("%s, %s, %s, %d px wider", qPrintable(family), hintingName,
+                                  c.name, extra)
+                        << fontOf(family, c.pixelSize, c.pointSize, hinting) << c.text
+                        << c.room + QSize(extra, 0);
+                }
+            }
+        }
+    }
+}
+
+void TestFontFit::sizeIsTheLargestOfAllThatFit()
+{
+    QFETCH(QFont, font);
+    QFETCH(QString, text);
+    QFETCH(QSize, room);
+
+    const QFont fitted = FontFit::largestFitting(font, text, room);
+
+    QCOMPARE(QFontInfo(fitted).pixelSize(),
+             sizeBySearch(font, {text}, room, FontFit::legiblePixelSize));
+}
+
+void TestFontFit::countSizesAreTheLargestOfAllThatFit_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QSize>("room");
+    for (const QString &family : families) {
+        QTest::addRow("%s, the counter box", qPrintable(family))
+            << fontOf(family, 0, 9) << QSize(26, 17);
+        QTest::addRow("%s, a large font in the counter box", qPrintable(family))
+            << fontOf(family, 0, 14) << QSize(26, 17);
+        QTest::addRow("%s, a wide box", qPrintable(family))
+            << fontOf(family, 20, 0) << QSize(97, 24);
+        QTest::addRow("%s, a low box", qPrintable(family))
+            << fontOf(family, 16, 0) << QSize(200, 9);
+    }
+}
+
+void TestFontFit::countSizesAreTheLargestOfAllThatFit()
+{
+    QFETCH(QFont, font);
+    QFETCH(QSize, room);
+    CountFonts fonts(font, room);
+
+    for (int digits = 1; digits <= 10; ++digits) {
+        QCOMPARE(QFontInfo(fonts.forDigits(digits)).pixelSize(),
+                 sizeBySearch(font, repeatedDigits(digits), room, 1));
     }
 }
 
