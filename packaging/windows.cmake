@@ -57,6 +57,11 @@ set(CPACK_NSIS_DISPLAY_NAME Tavrin)
 set(CPACK_NSIS_MUI_ICON ${TAVRIN_ICONS_DIR}/tavrin.ico)
 set(CPACK_NSIS_MUI_UNIICON ${TAVRIN_ICONS_DIR}/tavrin.ico)
 set(CPACK_NSIS_INSTALLED_ICON_NAME tavrin.exe)
+# Without these the installer would show NSIS's stock pictures. The header picture serves the
+# uninstaller's pages too.
+set(CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP ${TAVRIN_INSTALLER_ART_DIR}/side.bmp)
+set(CPACK_NSIS_MUI_UNWELCOMEFINISHPAGE_BITMAP ${TAVRIN_INSTALLER_ART_DIR}/side.bmp)
+set(CPACK_NSIS_MUI_HEADERIMAGE ${TAVRIN_INSTALLER_ART_DIR}/header.bmp)
 # The game reads its pictures from the folder it starts in, so its shortcut starts it in the
 # pictures' folder: NSIS gives a shortcut the output folder of the moment as its working folder.
 set(CPACK_NSIS_CREATE_ICONS_EXTRA "

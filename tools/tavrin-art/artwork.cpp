@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QLinearGradient>
+#include <QList>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -10,11 +11,36 @@ namespace Artwork {
 
 namespace {
 
-QImage blank(int side, QColor fill)
+// The grey of the game's window and of its buttons.
+const QColor windowGrey(0xC0, 0xC0, 0xC0);
+
+QImage blank(int width, int height, QColor fill)
 {
-    QImage image(side, side, QImage::Format_RGB32);
+    QImage image(width, height, QImage::Format_RGB32);
     image.fill(fill);
     return image;
+}
+
+QImage blank(int side, QColor fill)
+{
+    return blank(side, side, fill);
+}
+
+// On the game's board a tile picture sits inside a button this much wider.
+constexpr int cellPitch = 41;
+constexpr int cellInset = (cellPitch - tileSide) / 2;
+
+// Draws a few cells of a board, row by row from its top-left corner; the label 0 is the gap.
+void drawCells(QPainter &painter, QPoint corner, const QList<QList<int>> &rows)
+{
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        for (qsizetype column = 0; column < rows[row].size(); ++column) {
+            const int label = rows[row][column];
+            const QPoint at = corner + QPoint(int(column) * cellPitch + cellInset,
+                                              int(row) * cellPitch + cellInset);
+            painter.drawImage(at, label == 0 ? gap() : tile(label));
+        }
+    }
 }
 
 } // namespace
@@ -23,7 +49,7 @@ QImage tile(int number)
 {
     Q_ASSERT(number >= 1 && number <= 15);
     // JPEG has no transparency: the corners take the button's own grey.
-    QImage image = blank(tileSide, QColor(0xC0, 0xC0, 0xC0));
+    QImage image = blank(tileSide, windowGrey);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
 
@@ -67,6 +93,41 @@ QImage icon(int side)
     image.fill(Qt::transparent);
     QPainter painter(&image);
     drawing.render(&painter, QRectF(0, 0, side, side));
+    return image;
+}
+
+QImage installerSide()
+{
+    QImage image = blank(installerSideSize.width(), installerSideSize.height(), windowGrey);
+    QPainter painter(&image);
+    // A multiple of 16 keeps the icon's lines sharp.
+    const int iconSide = 64;
+    painter.drawImage((image.width() - iconSide) / 2, 32, icon(iconSide));
+    // One move from solved, as the player will soon see it.
+    const int boardSide = 3 * cellPitch;
+    drawCells(painter, QPoint((image.width() - boardSide) / 2, 128),
+              {{1, 2, 3}, {4, 5, 6}, {7, 0, 8}});
+
+    QFont font;
+    font.setBold(true);
+    font.setPixelSize(26);
+    painter.setFont(font);
+    painter.setPen(QColor(0x1B, 0x2F, 0x4D));
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.drawText(QRect(0, 128 + boardSide + 16, image.width(), 40), Qt::AlignCenter,
+                     QStringLiteral("Tavrin"));
+    return image;
+}
+
+QImage installerHeader()
+{
+    QImage image = blank(installerHeaderSize.width(), installerHeaderSize.height(), windowGrey);
+    QPainter painter(&image);
+    const int iconSide = 48;
+    const int margin = (image.height() - iconSide) / 2;
+    painter.drawImage(margin, margin, icon(iconSide));
+    const int top = (image.height() - cellPitch) / 2;
+    drawCells(painter, QPoint(image.width() - 2 * cellPitch - margin, top), {{15, 0}});
     return image;
 }
 

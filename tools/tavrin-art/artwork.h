@@ -1,9 +1,10 @@
-// The project's own pictures: the default tile set and the program's icon.
+// The project's own pictures: the default tile set, the program's icon and the installer's.
 #pragma once
 
 #include "tilegeometry.h"
 
 #include <QImage>
+#include <QSize>
 
 namespace Artwork {
 
@@ -16,5 +17,12 @@ QImage gap();
 // The program's icon, side pixels square, drawn from its scalable picture tavrin.svg; a null
 // image when that picture cannot be read.
 QImage icon(int side);
+
+// The Windows installer's pictures, at the sizes its pages lay them out: the side of its first
+// and last pages, and the corner of the others' header.
+inline constexpr QSize installerSideSize(164, 314);
+inline constexpr QSize installerHeaderSize(150, 57);
+QImage installerSide();
+QImage installerHeader();
 
 } // namespace Artwork

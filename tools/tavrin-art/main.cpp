@@ -1,4 +1,5 @@
-// Makes the project's own pictures at build time: the default tile set and the program's icon.
+// Makes the project's own pictures at build time: the default tile set, the program's icon and
+// the Windows installer's pictures.
 #include "artwork.h"
 #include "icofile.h"
 
@@ -25,13 +26,15 @@ int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() != 3) {
-        std::fprintf(stderr, "usage: tavrin-art TILES_FOLDER ICONS_FOLDER\n");
+    if (arguments.size() != 4) {
+        std::fprintf(stderr, "usage: tavrin-art TILES_FOLDER ICONS_FOLDER INSTALLER_FOLDER\n");
         return 2;
     }
     const QDir tiles(arguments[1]);
     const QDir icons(arguments[2]);
-    if (!QDir().mkpath(tiles.path()) || !QDir().mkpath(icons.path())) {
+    const QDir installer(arguments[3]);
+    if (!QDir().mkpath(tiles.path()) || !QDir().mkpath(icons.path()) ||
+        !QDir().mkpath(installer.path())) {
         std::fprintf(stderr, "tavrin-art: cannot create the output folders\n");
         return 1;
     }
@@ -58,5 +61,13 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "tavrin-art: cannot write tavrin.ico\n");
         ok = false;
     }
+
+    // NSIS shows only BMP, and older Windows only 24-bit ones.
+    ok = save(Artwork::installerSide().convertToFormat(QImage::Format_RGB888),
+              installer.filePath(QStringLiteral("side.bmp"))) &&
+         ok;
+    ok = save(Artwork::installerHeader().convertToFormat(QImage::Format_RGB888),
+              installer.filePath(QStringLiteral("header.bmp"))) &&
+         ok;
     return ok ? 0 : 1;
 }
