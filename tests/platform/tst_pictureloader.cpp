@@ -81,7 +81,7 @@ void TestPictureLoader::refusesBadFiles_data()
     QTest::newRow("missing") << Kind::Missing << "non esiste";
     QTest::newRow("zero bytes") << Kind::Empty << "vuoto";
     QTest::newRow("cut-off JPEG") << Kind::CutOff << "incompleta";
-    QTest::newRow("cut-off PNG") << Kind::PngCutOff << "danneggiata";
+    QTest::newRow("cut-off PNG") << Kind::PngCutOff << "incompleta";
     QTest::newRow("text") << Kind::Text << "non è un'immagine";
     QTest::newRow("folder") << Kind::Folder << "cartella";
     QTest::newRow("unreadable") << Kind::Unreadable << "non si può leggere";
