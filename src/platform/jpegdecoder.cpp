@@ -6,6 +6,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -61,6 +62,7 @@ struct Session
     QRect storedPart;
     QRect decodedPart;
     QImage decoded;
+    std::vector<JSAMPLE> lastRow;
     QSize shownSize;
     bool cmyk = false;
 };
@@ -242,6 +244,8 @@ bool run(Session *session)
     if (info.image_width > JDIMENSION(PictureLimits::maximumSide) ||
         info.image_height > JDIMENSION(PictureLimits::maximumSide))
         fail(session, Kind::TooLarge, info.image_width, info.image_height);
+    session->shownSize =
+        session->orientation.shownSize(QSize(int(info.image_width), int(info.image_height)));
     const qint64 coefficients = bufferedCoefficientBytes(info);
     if (coefficients > PictureLimits::maximumDecodeMemory)
         fail(session, Kind::TooMuchMemory, coefficients);
@@ -282,6 +286,7 @@ bool run(Session *session)
         fail(session, Kind::Damaged);
 
     session->decodedPart = QRect(int(left), int(top), int(width), int(bottom - top));
+    session->lastRow.resize(size_t(width) * 4);
     session->decoded = QImage(int(width), int(bottom - top), formatOf(info.out_color_space));
     if (session->decoded.isNull())
         fail(session, Kind::TooMuchMemory, qint64(width) * (bottom - top) * 4);
@@ -290,9 +295,16 @@ bool run(Session *session)
         if (jpeg_read_scanlines(&info, &row, 1) != 1)
             fail(session, Kind::Damaged);
     }
+    // Skipping to the very end would mark the image as read without reading it, so the last
+    // row is always decoded: a file cut off anywhere below the part kept is still found out.
     const JDIMENSION rest = info.output_height - info.output_scanline;
-    if (rest > 0 && jpeg_skip_scanlines(&info, rest) != rest)
+    if (rest > 1 && jpeg_skip_scanlines(&info, rest - 1) != rest - 1)
         fail(session, Kind::Damaged);
+    if (info.output_scanline < info.output_height) {
+        JSAMPROW row = session->lastRow.data();
+        if (jpeg_read_scanlines(&info, &row, 1) != 1)
+            fail(session, Kind::Damaged);
+    }
     jpeg_finish_decompress(&info);
     return true;
 }
