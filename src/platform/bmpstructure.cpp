@@ -30,29 +30,43 @@ quint32 littleEndian(QByteArrayView bytes, qsizetype at, int length)
     return value;
 }
 
-// Follows run-length codes to the end-of-bitmap mark; false when the data ends before it.
-bool reachesEndOfBitmap(QByteArrayView data, bool fourBits)
+enum class Runs { Whole, Incomplete, Damaged };
+
+// Follows run-length codes to the end-of-bitmap mark. Qt leaves any pixel the codes skip as
+// the memory it found, so a bitmap is whole only when its runs fill every row exactly: a jump
+// ahead, a row ended early or overfilled, is damage.
+Runs followRuns(QByteArrayView data, QSize size, bool fourBits)
 {
+    qint64 x = 0;
+    qint64 y = 0;
     qsizetype at = 0;
     while (data.size() - at >= 2) {
         const int count = quint8(data[at]);
         const int code = quint8(data[at + 1]);
         at += 2;
-        if (count > 0)
-            continue;
-        if (code == 1)
-            return true;
-        if (code == 0)
-            continue;
-        if (code == 2) {
-            at += 2;
-            continue;
+        if (count > 0) {
+            x += count;
+        } else if (code == 0) {
+            if (x != size.width())
+                return Runs::Damaged;
+            x = 0;
+            ++y;
+        } else if (code == 1) {
+            const bool filled =
+                (y == size.height() && x == 0) || (y == size.height() - 1 && x == size.width());
+            return filled ? Runs::Whole : Runs::Damaged;
+        } else if (code == 2) {
+            return Runs::Damaged;
+        } else {
+            // An absolute run: its pixels, padded to a whole number of 16-bit words.
+            const qsizetype bytes = fourBits ? (code + 1) / 2 : code;
+            x += code;
+            at += bytes + bytes % 2;
         }
-        // An absolute run: its pixels, padded to a whole number of 16-bit words.
-        const qsizetype bytes = fourBits ? (code + 1) / 2 : code;
-        at += bytes + bytes % 2;
+        if (x > size.width() || y >= size.height() + (x == 0 ? 1 : 0))
+            return Runs::Damaged;
     }
-    return false;
+    return Runs::Incomplete;
 }
 
 } // namespace
@@ -104,12 +118,19 @@ StructureCheck check(QByteArrayView bytes)
     case runLength4:
         if (signedHeight < 0 || bitsPerPixel != (compression == runLength8 ? 8 : 4))
             return refused(Kind::Damaged, size);
-        if (!reachesEndOfBitmap(data, compression == runLength4))
+        switch (followRuns(data, size, compression == runLength4)) {
+        case Runs::Whole:
+            return {size, {}};
+        case Runs::Incomplete:
             return refused(Kind::Incomplete, size);
-        return {size, {}};
+        case Runs::Damaged:
+            return refused(Kind::Damaged, size);
+        }
+        break;
     default:
-        return refused(Kind::Unsupported, size);
+        break;
     }
+    return refused(Kind::Unsupported, size);
 }
 
 } // namespace BmpStructure
