@@ -26,6 +26,7 @@ ensure_packages() {
 
 build_packages=(cmake make g++ qt6-base-dev qt6-qpa-plugins libgl-dev
                 fonts-dejavu-core dpkg-dev desktop-file-utils)
+build_packages+=(libjpeg62-turbo-dev zlib1g-dev)
 
 # Configures and builds into the folder given first, with the CMake options that follow.
 build_into() {

@@ -14,8 +14,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using Kind = PictureProblem::Kind;
@@ -32,6 +34,7 @@ private slots:
     void verdicts_data();
     void verdicts();
     void sixteenLargestPictures();
+    void pipeSwappedInNeverHangs();
 };
 
 namespace {
@@ -341,6 +344,52 @@ void TestPictureCorpus::sixteenLargestPictures()
     QVERIFY2(outcome.end == LimitedRun::Outcome::End::Finished, outcome.describe());
     QCOMPARE(outcome.answer, QByteArray("16"));
     qInfo("sixteen pictures: %s", outcome.describe().constData());
+}
+
+void TestPictureCorpus::pipeSwappedInNeverHangs()
+{
+    QTemporaryDir folder;
+    const QByteArray picture = QFile::encodeName(folder.filePath(QStringLiteral("3.jpg")));
+    const QByteArray file = QFile::encodeName(folder.filePath(QStringLiteral("file")));
+    const QByteArray pipe = QFile::encodeName(folder.filePath(QStringLiteral("pipe")));
+    placeFile(Place::File, PictureCorpus::jpeg(options()), folder.path());
+    QVERIFY(::rename(picture.constData(), file.constData()) == 0);
+
+    // Another process puts the picture and a named pipe in turn under the picture's name, each
+    // in one atomic step, for as long as the reading goes on.
+    const pid_t swapper = ::fork();
+    QVERIFY(swapper >= 0);
+    if (swapper == 0) {
+        const QByteArray link = file + ".link";
+        for (;;) {
+            if (::link(file.constData(), link.constData()) == 0)
+                ::rename(link.constData(), picture.constData());
+            if (::mkfifo(pipe.constData(), 0644) == 0)
+                ::rename(pipe.constData(), picture.constData());
+        }
+    }
+    LimitedRun::Limits limits;
+    limits.cpuSeconds = 10;
+    const LimitedRun::Outcome outcome = LimitedRun::run(
+        [&] {
+            QByteArray kinds;
+            for (int i = 0; i < 300; ++i) {
+                const Kind kind = PictureReader::decodeFile(QString::fromLocal8Bit(picture),
+                                                            PictureRequest::centre(64))
+                                      .problem.kind();
+                kinds += kind == Kind::None ? 'w' : kind == Kind::NotRegular ? 'p' : '?';
+            }
+            return kinds;
+        },
+        LimitedRun::scaledForThisBuild(limits));
+    ::kill(swapper, SIGKILL);
+    ::waitpid(swapper, nullptr, 0);
+
+    QVERIFY2(outcome.end == LimitedRun::Outcome::End::Finished, outcome.describe());
+    QCOMPARE(outcome.answer.size(), 300);
+    QVERIFY2(!outcome.answer.contains('?'), outcome.answer.constData());
+    QVERIFY2(outcome.answer.contains('w') && outcome.answer.contains('p'),
+             outcome.answer.constData());
 }
 
 QTEST_MAIN(TestPictureCorpus)
