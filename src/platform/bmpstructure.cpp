@@ -19,7 +19,7 @@ constexpr quint32 bitFields = 3;
 
 StructureCheck refused(Kind kind, QSize size = {}, qint64 first = 0, qint64 second = 0)
 {
-    return {size, PictureProblem(kind, bmp, first, second)};
+    return {size, PictureProblem(kind, bmp, first, second), {}};
 }
 
 quint32 littleEndian(QByteArrayView bytes, qsizetype at, int length)
@@ -112,7 +112,7 @@ StructureCheck check(QByteArrayView bytes)
         const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
         if (data.size() < rowBytes * height)
             return refused(Kind::Incomplete, size);
-        return {size, {}};
+        return {size, {}, {}};
     }
     case runLength8:
     case runLength4:
@@ -120,7 +120,7 @@ StructureCheck check(QByteArrayView bytes)
             return refused(Kind::Damaged, size);
         switch (followRuns(data, size, compression == runLength4)) {
         case Runs::Whole:
-            return {size, {}};
+            return {size, {}, {}};
         case Runs::Incomplete:
             return refused(Kind::Incomplete, size);
         case Runs::Damaged:

@@ -14,7 +14,7 @@ constexpr auto gif = PictureProblem::Format::Gif;
 
 StructureCheck refused(Kind kind, QSize size = {}, qint64 first = 0, qint64 second = 0)
 {
-    return {size, PictureProblem(kind, gif, first, second)};
+    return {size, PictureProblem(kind, gif, first, second), {}};
 }
 
 // Reads the file a byte at a time; running past its end is remembered, not undefined.
@@ -198,7 +198,7 @@ StructureCheck check(QByteArrayView bytes)
                     return refused(Kind::Damaged, screen);
                 // The rest of the file, later frames included, is never decoded.
                 if (count.pixels() >= wanted)
-                    return {screen, {}};
+                    return {screen, {}, {}};
                 if (count.ended())
                     return refused(Kind::Incomplete, screen);
             }

@@ -7,8 +7,10 @@
 #include "platform/picturelimits.h"
 #include "platform/pngstructure.h"
 
-#include <QBuffer>
 #include <QImageReader>
+#include <QIODevice>
+
+#include <cstring>
 
 namespace PictureDecoder {
 
@@ -33,6 +35,46 @@ public:
 
 private:
     QtMessageHandler m_previous;
+};
+
+// Reads the parts of a file one after the other, as if they were the whole file, without
+// copying them.
+class PartsDevice : public QIODevice
+{
+public:
+    explicit PartsDevice(const QList<QByteArrayView> &parts)
+        : m_parts(parts)
+    {
+        for (const QByteArrayView part : parts)
+            m_size += part.size();
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_size; }
+
+protected:
+    qint64 readData(char *data, qint64 length) override
+    {
+        qint64 at = pos();
+        qint64 copied = 0;
+        qint64 partStart = 0;
+        for (const QByteArrayView part : m_parts) {
+            const qint64 partEnd = partStart + part.size();
+            if (at < partEnd && copied < length) {
+                const qint64 count = qMin(partEnd - at, length - copied);
+                std::memcpy(data + copied, part.data() + (at - partStart), size_t(count));
+                copied += count;
+                at += count;
+            }
+            partStart = partEnd;
+        }
+        return copied;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QList<QByteArrayView> m_parts;
+    qint64 m_size = 0;
 };
 
 QByteArray qtFormatName(Format format)
@@ -78,10 +120,9 @@ DecodedPicture decodeWithQt(QByteArrayView bytes, Format format, const PictureRe
         result.problem = structure.problem;
         return result;
     }
-    QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, qtFormatName(format));
+    PartsDevice device(structure.parts.isEmpty() ? QList<QByteArrayView>{bytes} : structure.parts);
+    device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    QImageReader reader(&device, qtFormatName(format));
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);

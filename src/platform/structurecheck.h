@@ -3,6 +3,8 @@
 
 #include "platform/pictureproblem.h"
 
+#include <QByteArrayView>
+#include <QList>
 #include <QSize>
 
 struct StructureCheck
@@ -11,4 +13,6 @@ struct StructureCheck
     QSize size;
     // None when the file holds the whole picture its header announces.
     PictureProblem problem;
+    // The parts of the file, in order, that the decoder is to see; the whole file when empty.
+    QList<QByteArrayView> parts;
 };

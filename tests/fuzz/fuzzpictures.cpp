@@ -2,8 +2,9 @@
 // pictures and reads it as the game and as tavrin-tiles do, each in a child process under the
 // reader's limits. A case fails on a crash or a sanitizer report, on a limit exceeded, on a
 // whole verdict for a file cut off before its end, on a verdict that differs between the two
-// readings, on bytes appended after the end that change anything, and on a kept centre whose
-// pixels differ from the same part of the whole picture.
+// readings, on bytes appended after the end that change anything, on a kept centre whose
+// pixels differ from the same part of the whole picture, and on anything printed on the
+// terminal: the verdict is the reader's to give, in its own words.
 //
 //   fuzz-pictures COUNT [SEED] [--shard I/N]   runs COUNT cases (those of shard I of N)
 //   fuzz-pictures --case CASE                  replays one case and keeps its file
@@ -81,7 +82,7 @@ std::vector<Seed> seeds()
     // A GIF's end is its first frame's last byte, before the trailer.
     add("GIF", PictureCorpus::gif(QSize(80, 60), QSize(90, 70)), 1);
     add("BMP", PictureCorpus::written(PictureCorpus::pattern(QSize(75, 50)), "BMP"));
-    add("BMP, run-length", PictureCorpus::runLengthBmp(QSize(120, 90)));
+    add("BMP, run-length", PictureCorpus::greyBmp(QSize(120, 90), true));
     return seeds;
 }
 
@@ -276,6 +277,10 @@ Result runCase(const std::vector<Seed> &seeds, const std::vector<QByteArray> &se
         problems.append("tavrin-tiles' reading " + tiles.describe());
     const QByteArray gameKind = game.answer.split(' ').value(0);
     result.kind = Kind(gameKind.toInt());
+    for (const LimitedRun::Outcome *outcome : {&game, &tiles}) {
+        if (!outcome->errors.isEmpty())
+            problems.append("the reader printed: " + outcome->errors.trimmed());
+    }
     if (problems.isEmpty()) {
         if (gameKind != tiles.answer)
             problems.append("the verdicts differ: " + game.answer + " and " + tiles.answer);

@@ -187,7 +187,10 @@ void TestPictureCorpus::verdicts_data()
     whole("GIF under a .jpg name", PictureCorpus::gif(size, size));
     whole("GIF, frame smaller than its screen", PictureCorpus::gif({50, 40}, size));
     whole("BMP under a .jpg name", PictureCorpus::written(PictureCorpus::pattern(size), "BMP"));
-    whole("BMP, 8 bits run-length coded", PictureCorpus::runLengthBmp(size));
+    whole("BMP, 8 bits run-length coded", PictureCorpus::greyBmp(size, true));
+    whole("GIF, 4096 x 4096", PictureCorpus::gif({4096, 4096}, {4096, 4096}), {4096, 4096});
+    whole("BMP, 4096 x 4096 in 256 greys", PictureCorpus::greyBmp({4096, 4096}, false),
+          {4096, 4096});
     whole("JPEG, 4000 x 3000 photo", PictureCorpus::jpeg(options({4000, 3000})), {4000, 3000});
 
     JpegOptions manyScans = options({4096, 4096});
@@ -237,6 +240,9 @@ void TestPictureCorpus::verdicts_data()
             PictureCorpus::pngWithLyingChunk(0x7FFFFFFF), Kind::Incomplete, {35, 35});
     refused("35 x 35 PNG whose data inflates to 30 GiB",
             PictureCorpus::png({35, 35}, qint64(30) * 1024 * 1024 * 1024), Kind::Damaged, {35, 35});
+    // libpng would inflate each of them, to 8 GB of text in all, for nothing a button shows.
+    whole("35 x 35 PNG with 1000 zTXt chunks of 8 MB each", PictureCorpus::pngWithTextBombs(1000),
+          {35, 35});
     const QByteArray png = PictureCorpus::png(size);
     refused("PNG cut off", png.left(png.size() / 2), Kind::Incomplete, size);
     refused("PNG without its IEND", png.chopped(12), Kind::Incomplete, size);
@@ -250,7 +256,7 @@ void TestPictureCorpus::verdicts_data()
     refused("GIF cut off", gif.left(gif.size() / 2), Kind::Incomplete, size);
     const QByteArray bmp = PictureCorpus::written(PictureCorpus::pattern(size), "BMP");
     refused("BMP cut off", bmp.left(bmp.size() / 2), Kind::Incomplete, size);
-    const QByteArray runLength = PictureCorpus::runLengthBmp(size);
+    const QByteArray runLength = PictureCorpus::greyBmp(size, true);
     refused("run-length BMP cut off", runLength.left(runLength.size() / 2), Kind::Incomplete, size);
     refused("SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\"><image href=\"/some/fifo\"/></svg>",
             Kind::UnknownFormat);
@@ -298,6 +304,7 @@ void TestPictureCorpus::verdicts()
             },
             oneFile());
         QVERIFY2(outcome.end == LimitedRun::Outcome::End::Finished, outcome.describe());
+        QCOMPARE(outcome.errors, QByteArray());
         QCOMPARE(outcome.answer,
                  request.isCentre() ? expectedVerdict(kind, size) : QByteArray::number(int(kind)));
         qInfo("%s: %s", request.isCentre() ? "game" : "tavrin-tiles",

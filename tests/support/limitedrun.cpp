@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -98,7 +99,8 @@ QByteArray Outcome::describe() const
     case End::Finished:
         return "finished (" + figures + ")";
     case End::Crashed:
-        return "crashed with signal " + QByteArray::number(signal);
+        return signal > 0 ? "crashed with signal " + QByteArray::number(signal)
+                          : "ended with status " + QByteArray::number(-signal);
     case End::OverCpu:
         return "over the CPU limit (" + figures + ")";
     case End::OverMemory:
@@ -120,34 +122,53 @@ Limits scaledForThisBuild(Limits limits)
 
 Outcome run(const std::function<QByteArray()> &work, const Limits &limits)
 {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
+    int answerPipe[2];
+    int errorPipe[2];
+    if (::pipe(answerPipe) != 0 || ::pipe(errorPipe) != 0)
         qFatal("cannot make a pipe");
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child < 0)
         qFatal("cannot fork");
     if (child == 0) {
-        ::close(pipeEnds[0]);
-        runChild(pipeEnds[1], work, limits);
+        ::close(answerPipe[0]);
+        ::close(errorPipe[0]);
+        ::dup2(errorPipe[1], STDERR_FILENO);
+        ::close(errorPipe[1]);
+        runChild(answerPipe[1], work, limits);
     }
-    ::close(pipeEnds[1]);
+    ::close(answerPipe[1]);
+    ::close(errorPipe[1]);
+    // Both pipes are drained together, so that a child with much to say never waits on one.
     QByteArray report;
-    char chunk[4096];
-    for (;;) {
-        const ssize_t count = ::read(pipeEnds[0], chunk, sizeof chunk);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
+    Outcome outcome;
+    pollfd ends[2] = {{answerPipe[0], POLLIN, 0}, {errorPipe[0], POLLIN, 0}};
+    QByteArray *targets[2] = {&report, &outcome.errors};
+    int open = 2;
+    while (open > 0) {
+        if (::poll(ends, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
             break;
-        report.append(chunk, count);
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (ends[i].fd < 0 || ends[i].revents == 0)
+                continue;
+            char chunk[4096];
+            const ssize_t count = ::read(ends[i].fd, chunk, sizeof chunk);
+            if (count > 0) {
+                targets[i]->append(chunk, count);
+            } else if (count == 0 || errno != EINTR) {
+                ::close(ends[i].fd);
+                ends[i].fd = -1;
+                --open;
+            }
+        }
     }
-    ::close(pipeEnds[0]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
 
-    Outcome outcome;
     if (WIFSIGNALED(status)) {
         outcome.signal = WTERMSIG(status);
         outcome.end = outcome.signal == SIGXCPU || outcome.signal == SIGKILL ? Outcome::End::OverCpu

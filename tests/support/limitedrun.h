@@ -20,10 +20,12 @@ struct Outcome
 {
     enum class End { Finished, Crashed, OverCpu, OverMemory, Hung };
     End end = End::Crashed;
-    // The signal that ended a child that crashed.
+    // The signal that ended a child that crashed, or minus the status it exited with.
     int signal = 0;
     // What the work returned, when it finished.
     QByteArray answer;
+    // What the child wrote on its standard error.
+    QByteArray errors;
     double cpuSeconds = 0;
     // The most memory the child held beyond what it held when the work began.
     qint64 peakBytes = 0;

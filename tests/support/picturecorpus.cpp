@@ -386,6 +386,22 @@ QByteArray pngWithLyingChunk(quint32 claimedLength)
     return bytes;
 }
 
+QByteArray pngWithTextBombs(int count)
+{
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    QByteArray text;
+    deflateInto(stream, QByteArray(8 * 1024 * 1024, ' '), Z_FINISH, text);
+    deflateEnd(&stream);
+    const QByteArray chunk = pngChunk("zTXt", QByteArray("Comment\0\0", 9) + text);
+    const QByteArray whole = png(QSize(35, 35));
+    const qsizetype afterHeader = 8 + 25;
+    QByteArray bytes = whole.left(afterHeader);
+    for (int i = 0; i < count; ++i)
+        bytes += chunk;
+    return bytes + whole.mid(afterHeader);
+}
+
 QByteArray pngClaiming(QSize size, int depth)
 {
     const QByteArray whole = png(QSize(8, 8));
@@ -450,24 +466,34 @@ QByteArray gif(QSize frame, QSize screen)
     return bytes;
 }
 
-QByteArray runLengthBmp(QSize size)
+QByteArray greyBmp(QSize size, bool runLength)
 {
-    const QImage grey = pattern(size).convertToFormat(QImage::Format_Grayscale8);
+    const QImage picture = pattern(size);
     QByteArray data;
+    const qsizetype rowBytes = (size.width() + 3) / 4 * 4;
     for (int y = size.height() - 1; y >= 0; --y) {
-        const uchar *line = grey.constScanLine(y);
+        const uchar *rgb = picture.constScanLine(y);
+        QByteArray line(size.width(), '\0');
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = char(qGray(rgb[3 * x], rgb[3 * x + 1], rgb[3 * x + 2]));
+        if (!runLength) {
+            data += line + QByteArray(rowBytes - size.width(), '\0');
+            continue;
+        }
         for (int x = 0; x < size.width();) {
             int run = 1;
             while (x + run < size.width() && run < 255 && line[x + run] == line[x])
                 ++run;
             data.append(char(run));
-            data.append(char(line[x]));
+            data.append(line[x]);
             x += run;
         }
         data.append(2, '\0');
     }
-    data.append('\0');
-    data.append(char(1));
+    if (runLength) {
+        data.append('\0');
+        data.append(char(1));
+    }
 
     QByteArray bytes("BM");
     const quint32 offset = 14 + 40 + 256 * 4;
@@ -479,15 +505,14 @@ QByteArray runLengthBmp(QSize size)
     appendLittleEndian(bytes, quint32(size.height()), 4);
     appendLittleEndian(bytes, 1, 2);
     appendLittleEndian(bytes, 8, 2);
-    appendLittleEndian(bytes, 1, 4);
+    appendLittleEndian(bytes, runLength ? 1 : 0, 4);
     appendLittleEndian(bytes, quint32(data.size()), 4);
     appendLittleEndian(bytes, 2835, 4);
     appendLittleEndian(bytes, 2835, 4);
     appendLittleEndian(bytes, 256, 4);
     appendLittleEndian(bytes, 0, 4);
-    for (int i = 0; i < 256; ++i) {
+    for (int i = 0; i < 256; ++i)
         appendLittleEndian(bytes, quint32(qRgb(i, i, i)), 4);
-    }
     return bytes + data;
 }
 

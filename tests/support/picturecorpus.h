@@ -53,12 +53,14 @@ QByteArray png(QSize size, qint64 extraZeros = 0, bool interlaced = false);
 QByteArray pngChunk(const char *type, const QByteArray &contents);
 // A PNG whose second chunk claims the given length, far more than the file holds.
 QByteArray pngWithLyingChunk(quint32 claimedLength);
+// A PNG with many zTXt chunks before its image data, each inflating to 8 MB of text.
+QByteArray pngWithTextBombs(int count);
 // A PNG header announcing the given size and depth, with a little image data behind it.
 QByteArray pngClaiming(QSize size, int depth);
 
 // A GIF drawn from the pattern in 128 colours, on a logical screen of the given size.
 QByteArray gif(QSize frame, QSize screen);
-// A BMP in 8 bits with run-length coding.
-QByteArray runLengthBmp(QSize size);
+// A BMP of the pattern in 256 greys, plain or run-length coded.
+QByteArray greyBmp(QSize size, bool runLength);
 
 } // namespace PictureCorpus
