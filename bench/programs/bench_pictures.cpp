@@ -38,10 +38,12 @@ QByteArray startUp()
         for (int i = 0; i < 16; ++i)
             pictures.append(PictureLoader::load(QStringLiteral("%1.jpg").arg(i)));
     } catch (const RuntimeError &error) {
+        // The reason follows the folder's name, which closes with U+2069.
         const QString message = error.message();
-        return QStringLiteral("refused %1 of 16: %2")
-            .arg(pictures.size() + 1)
-            .arg(message.mid(message.lastIndexOf(QStringLiteral(": ")) + 2))
+        const QString afterFolder = QStringLiteral("\u2069: ");
+        return QStringLiteral("refused at %1.jpg: %2")
+            .arg(pictures.size())
+            .arg(message.mid(message.lastIndexOf(afterFolder) + afterFolder.size()))
             .toUtf8();
     }
     return "all 16 read";
