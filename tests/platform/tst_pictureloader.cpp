@@ -14,6 +14,9 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include "limitedrun.h"
+
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -109,6 +112,37 @@ QByteArray pngWithBrokenRows()
     return png.left(data - 8) + chunk + png.mid(data + length + 4);
 }
 
+// The message of the error that loading the file raised, or a note that it loaded.
+QString loadError(const QString &name)
+{
+    try {
+        PictureLoader::load(name);
+        return QStringLiteral("the file was taken for a picture");
+    } catch (const RuntimeError &error) {
+        return error.message();
+    }
+}
+
+// The same, as a user whom file modes bind, in a process of its own when the test runs as root.
+QString unprivilegedLoadError(const QString &name)
+{
+#ifdef Q_OS_UNIX
+    if (geteuid() != 0)
+        return loadError(name);
+    const LimitedRun::Outcome outcome = LimitedRun::run(
+        [&name] {
+            constexpr id_t nobody = 65534;
+            if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
+                return QByteArray("could not become the unprivileged user");
+            return loadError(name).toUtf8();
+        },
+        LimitedRun::scaledForThisBuild({}));
+    return QString::fromUtf8(outcome.answer);
+#else
+    return loadError(name);
+#endif
+}
+
 QImage grabbed(const QPixmap &picture)
 {
     TileButton button;
@@ -184,10 +218,10 @@ void TestPictureLoader::refusesBadFiles()
         break;
     case Kind::Unreadable:
 #ifdef Q_OS_UNIX
-        if (geteuid() == 0)
-            QSKIP("root reads every file, so no file is unreadable here");
         folder.writePicture(name, 7);
         QVERIFY(chmod(qPrintable(folder.filePath(name)), 0) == 0);
+        // Root reads every file, as CI does: the load runs as the unprivileged user instead.
+        QVERIFY(chmod(qPrintable(folder.path()), 0755) == 0);
         break;
 #else
         QSKIP("file modes are a Unix matter");
@@ -204,16 +238,11 @@ void TestPictureLoader::refusesBadFiles()
         break;
     }
 
-    try {
-        PictureLoader::load(name);
-        QFAIL("the file was taken for a picture");
-    } catch (const RuntimeError &error) {
-        QVERIFY2(error.message().contains(QStringLiteral("\"7.jpg\"")),
-                 qPrintable(error.message()));
-        QVERIFY2(error.message().contains(QDir::toNativeSeparators(folder.path())),
-                 qPrintable(error.message()));
-        QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
-    }
+    const QString message =
+        kind == Kind::Unreadable ? unprivilegedLoadError(name) : loadError(name);
+    QVERIFY2(message.contains(QStringLiteral("\"7.jpg\"")), qPrintable(message));
+    QVERIFY2(message.contains(QDir::toNativeSeparators(folder.path())), qPrintable(message));
+    QVERIFY2(message.contains(reason), qPrintable(message));
 }
 
 void TestPictureLoader::reportsInItsOwnWords_data()

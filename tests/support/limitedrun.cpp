@@ -113,8 +113,12 @@ QByteArray Outcome::describe() const
 
 Limits scaledForThisBuild(Limits limits)
 {
+    // The limits are the release build's. An unoptimised build runs the reader's own loops
+    // many times slower, and AddressSanitizer keeps freed memory aside for a while.
+#ifndef __OPTIMIZE__
+    limits.cpuSeconds *= 20;
+#endif
 #ifdef TAVRIN_UNDER_ASAN
-    limits.cpuSeconds *= 4;
     limits.memoryBytes *= 3;
 #endif
     return limits;

@@ -34,7 +34,8 @@ struct Outcome
     QByteArray describe() const;
 };
 
-// The limits a sanitizer build is held to: its checks cost time and memory of their own.
+// The limits this build is held to: an unoptimised or sanitized build costs time and memory
+// of its own.
 Limits scaledForThisBuild(Limits limits);
 
 // Runs the work in a child; the answer comes back through a pipe. The child has only the
