@@ -68,7 +68,7 @@ QString makeFolder(const QString &folder)
     if (folder.isEmpty())
         return tr("il nome della cartella è vuoto");
     std::error_code error;
-    const std::filesystem::path path(QFile::encodeName(folder).toStdString());
+    const std::filesystem::path path = QFile(folder).filesystemFileName();
     std::filesystem::create_directories(path, error);
     if (!error && !std::filesystem::is_directory(path, error))
         error = std::make_error_code(std::errc::not_a_directory);
