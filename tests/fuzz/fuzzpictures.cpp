@@ -10,7 +10,6 @@
 //   fuzz-pictures --case CASE                  replays one case and keeps its file
 #include "limitedrun.h"
 #include "picturecorpus.h"
-#include "platform/picturedecoder.h"
 #include "platform/pictureloader.h"
 #include "platform/picturereader.h"
 
@@ -32,7 +31,6 @@
 namespace {
 
 using Kind = PictureProblem::Kind;
-using Format = PictureProblem::Format;
 using PictureCorpus::JpegOptions;
 
 struct Seed

@@ -7,10 +7,8 @@
 #include "platform/pictureloader.h"
 #include "platform/picturereader.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
 
