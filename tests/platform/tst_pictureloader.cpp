@@ -33,6 +33,7 @@ private slots:
     void reportsInItsOwnWords_data();
     void reportsInItsOwnWords();
     void showsTheFolderNameAsText();
+    void namesADeletedFolder();
     void buttonShowsWhatTheWholePictureShows_data();
     void buttonShowsWhatTheWholePictureShows();
     void decodesJpegAsQtDoes_data();
@@ -307,6 +308,27 @@ void TestPictureLoader::showsTheFolderNameAsText()
     QCOMPARE(message.count(QChar(0x2069)), 2);
     QVERIFY(!message.contains(QChar(0x202E)));
     QVERIFY(!message.contains(u'\n'));
+}
+
+void TestPictureLoader::namesADeletedFolder()
+{
+#ifdef Q_OS_LINUX
+    PictureFolder outer(false);
+    const QString gone = QDir(outer.path()).filePath(QStringLiteral("gone"));
+    QVERIFY(QDir(outer.path()).mkdir(QStringLiteral("gone")));
+    QVERIFY(QDir::setCurrent(gone));
+    QVERIFY(QDir(outer.path()).rmdir(QStringLiteral("gone")));
+
+    const QString message = loadError(QStringLiteral("0.jpg"));
+    QDir::setCurrent(outer.path());
+
+    QCOMPARE(message, QStringLiteral("Impossibile caricare l'immagine \u2068\"0.jpg\"\u2069 dalla "
+                                     "cartella \u2068\"%1\"\u2069: la cartella non esiste più: è "
+                                     "stata cancellata.")
+                          .arg(gone));
+#else
+    QSKIP("only Linux still names a deleted current folder");
+#endif
 }
 
 void TestPictureLoader::buttonShowsWhatTheWholePictureShows_data()
