@@ -380,7 +380,8 @@ int main(int argc, char *argv[])
         ++verdicts[int(result.kind)];
         if (result.failed) {
             ++failures;
-            std::printf("FAIL %s\n  replay: fuzz-pictures --case %llu\n", result.report.constData(),
+            std::printf("FAIL %s\n  replay: %s --case %llu\n", result.report.constData(),
+                        qUtf8Printable(QCoreApplication::applicationFilePath()),
                         static_cast<unsigned long long>(caseSeed));
             std::fflush(stdout);
         }
