@@ -6,13 +6,13 @@
 
 namespace PictureLoader {
 
-// The largest width or height accepted, so that a file claiming a huge size is never decoded.
-inline constexpr int maximumSide = 4096;
-// The largest file accepted: many times what a tile picture needs.
-inline constexpr qint64 maximumFileSize = 32 * 1024 * 1024;
+// How much of a large picture's centre is kept. A tile button shows its picture centred on a
+// face of 41 pixels at the picture's own size, so it never shows more than this.
+inline constexpr int keptSide = 64;
 
-// The picture in the file, named relative to the current folder; a RuntimeError that names the
-// file and the folder when the file is missing, unreadable or no whole picture.
+// The picture in the file, named relative to the current folder, or as much of its centre as a
+// tile button can show; a RuntimeError that names the file, the folder and the reason when the
+// file is missing, unreadable or no whole picture.
 QPixmap load(const QString &fileName);
 
 } // namespace PictureLoader

@@ -2,6 +2,7 @@
 #include "platform/text.h"
 
 #include <QByteArray>
+#include <QList>
 
 #include <charconv>
 
@@ -12,6 +13,13 @@ namespace {
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
+}
+
+// Characters that steer the direction of the text around them, or break it into lines.
+bool steersText(char32_t c)
+{
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
 }
 
 } // namespace
@@ -53,6 +61,19 @@ QString decimalText(qint64 value)
 QString firstCharacter(const QString &text)
 {
     return text.left(1);
+}
+
+QString quotedName(const QString &name)
+{
+    QString shown;
+    for (const char32_t c : name.toUcs4()) {
+        if (QChar::category(c) == QChar::Other_Control || steersText(c))
+            shown += QStringLiteral("<U+%1>").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+        else
+            shown += QString::fromUcs4(&c, 1);
+    }
+    // U+2068 opens an isolate and U+2069 closes it: the name's direction stays inside.
+    return QStringLiteral("\u2068\"%1\"\u2069").arg(shown);
 }
 
 } // namespace Text

@@ -15,4 +15,9 @@ QString decimalText(qint64 value);
 // The first character, or the empty text for the empty text.
 QString firstCharacter(const QString &text);
 
+// A name from the file system, ready to stand inside a message: in quotes, isolated from the
+// text around it so that no direction mark in it can turn the message around, and with every
+// control character and direction mark written out as its code, such as <U+202E>.
+QString quotedName(const QString &name);
+
 } // namespace Text

@@ -1,15 +1,22 @@
 // Loading a tile picture: a whole picture loads; every kind of bad file is refused, by name.
+#include "picturecorpus.h"
 #include "picturefolder.h"
 #include "platform/pictureloader.h"
+#include "platform/picturereader.h"
 #include "platform/runtimeerror.h"
+#include "platform/tilebutton.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include "limitedrun.h"
+
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -23,6 +30,14 @@ private slots:
     void loadsWholePictures();
     void refusesBadFiles_data();
     void refusesBadFiles();
+    void reportsInItsOwnWords_data();
+    void reportsInItsOwnWords();
+    void showsTheFolderNameAsText();
+    void namesADeletedFolder();
+    void buttonShowsWhatTheWholePictureShows_data();
+    void buttonShowsWhatTheWholePictureShows();
+    void decodesJpegAsQtDoes_data();
+    void decodesJpegAsQtDoes();
 };
 
 namespace {
@@ -54,6 +69,90 @@ QByteArray jpegClaiming(int width, int height)
 
 enum class Kind { Missing, Empty, CutOff, Text, Folder, Unreadable, Pipe, Huge, PngCutOff };
 
+QList<QString> *recordedMessages = nullptr;
+
+void recordMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    recordedMessages->append(message);
+}
+
+// Writes down every message Qt's logging gets while it lives.
+class MessageRecorder
+{
+public:
+    MessageRecorder()
+    {
+        recordedMessages = &m_messages;
+        m_previous = qInstallMessageHandler(recordMessage);
+    }
+    ~MessageRecorder()
+    {
+        qInstallMessageHandler(m_previous);
+        recordedMessages = nullptr;
+    }
+    MessageRecorder(const MessageRecorder &) = delete;
+    MessageRecorder &operator=(const MessageRecorder &) = delete;
+
+    const QList<QString> &messages() const { return m_messages; }
+
+private:
+    QList<QString> m_messages;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// A PNG whose compressed image data is broken behind good checksums.
+QByteArray pngWithBrokenRows()
+{
+    QByteArray png = PictureCorpus::png(QSize(40, 30));
+    const qsizetype data = png.indexOf("IDAT") + 4;
+    png[data + 20] = char(png[data + 20] ^ 0x55);
+    png[data + 21] = char(png[data + 21] ^ 0x55);
+    const quint32 length = quint32(quint8(png[data - 8])) << 24 |
+                           quint32(quint8(png[data - 7])) << 16 |
+                           quint32(quint8(png[data - 6])) << 8 | quint32(quint8(png[data - 5]));
+    const QByteArray chunk = PictureCorpus::pngChunk("IDAT", png.mid(data, length));
+    return png.left(data - 8) + chunk + png.mid(data + length + 4);
+}
+
+// The message of the error that loading the file raised, or a note that it loaded.
+QString loadError(const QString &name)
+{
+    try {
+        PictureLoader::load(name);
+        return QStringLiteral("the file was taken for a picture");
+    } catch (const RuntimeError &error) {
+        return error.message();
+    }
+}
+
+// The same, as a user whom file modes bind, in a process of its own when the test runs as root.
+QString unprivilegedLoadError(const QString &name)
+{
+#ifdef Q_OS_UNIX
+    if (geteuid() != 0)
+        return loadError(name);
+    const LimitedRun::Outcome outcome = LimitedRun::run(
+        [&name] {
+            constexpr id_t nobody = 65534;
+            if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
+                return QByteArray("could not become the unprivileged user");
+            return loadError(name).toUtf8();
+        },
+        LimitedRun::scaledForThisBuild({}));
+    return QString::fromUtf8(outcome.answer);
+#else
+    return loadError(name);
+#endif
+}
+
+QImage grabbed(const QPixmap &picture)
+{
+    TileButton button;
+    button.setFixedSize(41, 41);
+    button.setPicture(picture);
+    return button.grab().toImage();
+}
+
 } // namespace
 
 void TestPictureLoader::loadsWholePictures_data()
@@ -82,7 +181,7 @@ void TestPictureLoader::refusesBadFiles_data()
     QTest::newRow("missing") << Kind::Missing << "non esiste";
     QTest::newRow("zero bytes") << Kind::Empty << "vuoto";
     QTest::newRow("cut-off JPEG") << Kind::CutOff << "incompleta";
-    QTest::newRow("cut-off PNG") << Kind::PngCutOff << "danneggiata";
+    QTest::newRow("cut-off PNG") << Kind::PngCutOff << "incompleta";
     QTest::newRow("text") << Kind::Text << "non è un'immagine";
     QTest::newRow("folder") << Kind::Folder << "cartella";
     QTest::newRow("unreadable") << Kind::Unreadable << "non si può leggere";
@@ -121,10 +220,10 @@ void TestPictureLoader::refusesBadFiles()
         break;
     case Kind::Unreadable:
 #ifdef Q_OS_UNIX
-        if (geteuid() == 0)
-            QSKIP("root reads every file, so no file is unreadable here");
         folder.writePicture(name, 7);
         QVERIFY(chmod(qPrintable(folder.filePath(name)), 0) == 0);
+        // Root reads every file, as CI does: the load runs as the unprivileged user instead.
+        QVERIFY(chmod(qPrintable(folder.path()), 0755) == 0);
         break;
 #else
         QSKIP("file modes are a Unix matter");
@@ -141,16 +240,181 @@ void TestPictureLoader::refusesBadFiles()
         break;
     }
 
+    const QString message =
+        kind == Kind::Unreadable ? unprivilegedLoadError(name) : loadError(name);
+    QVERIFY2(message.contains(QStringLiteral("\"7.jpg\"")), qPrintable(message));
+    QVERIFY2(message.contains(QDir::toNativeSeparators(folder.path())), qPrintable(message));
+    QVERIFY2(message.contains(reason), qPrintable(message));
+}
+
+void TestPictureLoader::reportsInItsOwnWords_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a cut-off JPEG ending in FF D9")
+        << PictureCorpus::cutOffEndingInEndMarker(PictureCorpus::jpeg({}))
+        << "l'immagine JPEG è incompleta: i suoi dati finiscono prima della fine dell'immagine";
+    QTest::newRow("a PNG whose compressed data is broken")
+        << pngWithBrokenRows() << "l'immagine PNG è danneggiata";
+    QTest::newRow("an SVG") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"/>")
+                            << "non è un'immagine JPEG, PNG, GIF o BMP";
+    QTest::newRow("a GIF whose screen is too large")
+        << PictureCorpus::gif({10, 10}, {5000, 5000})
+        << "l'immagine GIF è troppo grande (5000 × 5000 pixel, al massimo 4096 × 4096)";
+}
+
+void TestPictureLoader::reportsInItsOwnWords()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    PictureFolder folder(false);
+    folder.writeBytes(QStringLiteral("7.jpg"), bytes);
+
+    const MessageRecorder recorder;
+    QString message;
     try {
-        PictureLoader::load(name);
-        QFAIL("the file was taken for a picture");
+        PictureLoader::load(QStringLiteral("7.jpg"));
     } catch (const RuntimeError &error) {
-        QVERIFY2(error.message().contains(QStringLiteral("\"7.jpg\"")),
-                 qPrintable(error.message()));
-        QVERIFY2(error.message().contains(QDir::toNativeSeparators(folder.path())),
-                 qPrintable(error.message()));
-        QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
+        message = error.message();
     }
+
+    QCOMPARE(message, QStringLiteral("Impossibile caricare l'immagine \u2068\"7.jpg\"\u2069 dalla "
+                                     "cartella \u2068\"%1\"\u2069: %2.")
+                          .arg(QDir::toNativeSeparators(folder.path()), reason));
+    QCOMPARE(recorder.messages(), QList<QString>());
+}
+
+void TestPictureLoader::showsTheFolderNameAsText()
+{
+    PictureFolder outer(false);
+    const QString name = QStringLiteral("abc\u202Edef\u2069\nghi");
+    QVERIFY(QDir(outer.path()).mkdir(name));
+    const QString inner = QDir(outer.path()).filePath(name);
+    QDir::setCurrent(inner);
+
+    QString message;
+    try {
+        PictureLoader::load(QStringLiteral("7.jpg"));
+    } catch (const RuntimeError &error) {
+        message = error.message();
+    }
+    QDir::setCurrent(outer.path());
+
+    // The name's own controls are written out, so none can end the isolate early or turn the
+    // rest of the line around.
+    QVERIFY2(message.contains(QStringLiteral("abc<U+202E>def<U+2069><U+000A>ghi\"\u2069: il file "
+                                             "non esiste.")),
+             qPrintable(message));
+    QCOMPARE(message.count(QChar(0x2068)), 2);
+    QCOMPARE(message.count(QChar(0x2069)), 2);
+    QVERIFY(!message.contains(QChar(0x202E)));
+    QVERIFY(!message.contains(u'\n'));
+}
+
+void TestPictureLoader::namesADeletedFolder()
+{
+#ifdef Q_OS_LINUX
+    PictureFolder outer(false);
+    const QString gone = QDir(outer.path()).filePath(QStringLiteral("gone"));
+    QVERIFY(QDir(outer.path()).mkdir(QStringLiteral("gone")));
+    QVERIFY(QDir::setCurrent(gone));
+    QVERIFY(QDir(outer.path()).rmdir(QStringLiteral("gone")));
+
+    const QString message = loadError(QStringLiteral("0.jpg"));
+    QDir::setCurrent(outer.path());
+
+    QCOMPARE(message, QStringLiteral("Impossibile caricare l'immagine \u2068\"0.jpg\"\u2069 dalla "
+                                     "cartella \u2068\"%1\"\u2069: la cartella non esiste più: è "
+                                     "stata cancellata.")
+                          .arg(gone));
+#else
+    QSKIP("only Linux still names a deleted current folder");
+#endif
+}
+
+void TestPictureLoader::buttonShowsWhatTheWholePictureShows_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    using PictureCorpus::JpegOptions;
+    const auto jpeg = [](QSize size, auto change) {
+        JpegOptions options;
+        options.size = size;
+        change(options);
+        return PictureCorpus::jpeg(options);
+    };
+    QTest::newRow("JPEG 4:2:0, odd sides") << jpeg({1001, 777}, [](JpegOptions &) {});
+    QTest::newRow("JPEG 4:4:4, even sides")
+        << jpeg({1000, 1000}, [](JpegOptions &o) { o.sampling = 444; });
+    QTest::newRow("JPEG 4:2:2, one side small")
+        << jpeg({999, 40}, [](JpegOptions &o) { o.sampling = 422; });
+    QTest::newRow("JPEG progressive")
+        << jpeg({777, 1001}, [](JpegOptions &o) { o.progressive = true; });
+    QTest::newRow("JPEG greyscale")
+        << jpeg({300, 301}, [](JpegOptions &o) { o.colour = JpegOptions::Colour::Grey; });
+    QTest::newRow("JPEG CMYK") << jpeg(
+        {301, 300}, [](JpegOptions &o) { o.colour = JpegOptions::Colour::Cmyk; });
+    for (int orientation = 2; orientation <= 8; ++orientation) {
+        QTest::addRow("JPEG, Exif orientation %d", orientation)
+            << jpeg({301, 203}, [orientation](JpegOptions &o) { o.exifOrientation = orientation; });
+    }
+    QTest::newRow("PNG") << PictureCorpus::png({301, 250});
+    QTest::newRow("GIF") << PictureCorpus::gif({200, 180}, {250, 181});
+    QTest::newRow("BMP") << PictureCorpus::written(PictureCorpus::pattern({120, 333}), "BMP");
+}
+
+void TestPictureLoader::buttonShowsWhatTheWholePictureShows()
+{
+    QFETCH(QByteArray, bytes);
+    PictureFolder folder(false);
+    folder.writeBytes(QStringLiteral("3.jpg"), bytes);
+
+    const QPixmap kept = PictureLoader::load(QStringLiteral("3.jpg"));
+    const QImage whole = PictureReader::read(QStringLiteral("3.jpg"), PictureRequest::whole());
+
+    QVERIFY(kept.width() <= PictureLoader::keptSide + 1);
+    QVERIFY(kept.height() <= PictureLoader::keptSide + 1);
+    QCOMPARE(grabbed(kept), grabbed(QPixmap::fromImage(whole)));
+}
+
+void TestPictureLoader::decodesJpegAsQtDoes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    using PictureCorpus::JpegOptions;
+    const auto jpeg = [](auto change) {
+        JpegOptions options;
+        options.size = QSize(123, 77);
+        change(options);
+        return PictureCorpus::jpeg(options);
+    };
+    QTest::newRow("4:2:0") << jpeg([](JpegOptions &) {});
+    QTest::newRow("4:4:4, restart markers") << jpeg([](JpegOptions &o) {
+        o.sampling = 444;
+        o.restartInterval = 3;
+    });
+    QTest::newRow("progressive") << jpeg([](JpegOptions &o) { o.progressive = true; });
+    QTest::newRow("greyscale") << jpeg(
+        [](JpegOptions &o) { o.colour = JpegOptions::Colour::Grey; });
+    QTest::newRow("CMYK") << jpeg([](JpegOptions &o) { o.colour = JpegOptions::Colour::Cmyk; });
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        QTest::addRow("Exif orientation %d", orientation)
+            << jpeg([orientation](JpegOptions &o) { o.exifOrientation = orientation; });
+    }
+}
+
+void TestPictureLoader::decodesJpegAsQtDoes()
+{
+    QFETCH(QByteArray, bytes);
+    PictureFolder folder(false);
+    folder.writeBytes(QStringLiteral("3.jpg"), bytes);
+    QImageReader qt(QStringLiteral("3.jpg"), "jpeg");
+    qt.setAutoTransform(true);
+    const QImage expected = qt.read();
+    QVERIFY2(!expected.isNull(), qPrintable(qt.errorString()));
+
+    const QImage read = PictureReader::read(QStringLiteral("3.jpg"), PictureRequest::whole());
+
+    QCOMPARE(read.convertToFormat(QImage::Format_RGB32),
+             expected.convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_MAIN(TestPictureLoader)

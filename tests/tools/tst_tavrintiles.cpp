@@ -1,6 +1,8 @@
 // tavrin-tiles: a picture becomes sixteen tiles in order that the game takes, nothing already
 // there is overwritten unasked, and every failure is a clear message with exit status 1.
+#include "picturecorpus.h"
 #include "platform/pictureloader.h"
+#include "platform/picturereader.h"
 #include "tilecutter.h"
 #include "tileset.h"
 
@@ -11,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 class TestTavrinTiles : public QObject
 {
@@ -23,6 +27,10 @@ private slots:
     void existingPicturesAreKept();
     void command_data();
     void command();
+    void refusedPictureWritesNothing_data();
+    void refusedPictureWritesNothing();
+    void unwritableFolderIsExplained_data();
+    void unwritableFolderIsExplained();
 };
 
 namespace {
@@ -102,6 +110,24 @@ QString numbersProblem(const QList<QImage> &numbered)
         }
     }
     return QString();
+}
+
+struct Run
+{
+    int status;
+    QString output;
+};
+
+Run runTiles(const QString &folder, const QStringList &arguments,
+             const QString &program = QStringLiteral(TAVRIN_TILES_COMMAND))
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000))
+        return {-1, QStringLiteral("did not finish")};
+    return {process.exitCode(),
+            QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())};
 }
 
 } // namespace
@@ -252,6 +278,102 @@ void TestTavrinTiles::command()
         const QString problem = numbersProblem(written);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
+}
+
+void TestTavrinTiles::refusedPictureWritesNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("asFolder");
+    PictureCorpus::JpegOptions large;
+    large.size = QSize(400, 300);
+    const QByteArray jpeg = PictureCorpus::jpeg(large);
+    large.progressive = true;
+    const QByteArray png = PictureCorpus::png(QSize(400, 300));
+    QTest::newRow("cut-off JPEG ending in FF D9")
+        << PictureCorpus::cutOffEndingInEndMarker(jpeg) << false;
+    QTest::newRow("cut-off progressive JPEG") << PictureCorpus::jpeg(large).chopped(500) << false;
+    QTest::newRow("cut-off PNG") << png.left(png.size() / 2) << false;
+    QTest::newRow("text") << QByteArray("no picture here") << false;
+    QTest::newRow("SVG") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"/>") << false;
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("a folder") << QByteArray() << true;
+}
+
+void TestTavrinTiles::refusedPictureWritesNothing()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, asFolder);
+    QTemporaryDir work;
+    const QString picture = QStringLiteral("photo.jpg");
+    if (asFolder) {
+        QVERIFY(QDir(work.path()).mkdir(picture));
+    } else if (!bytes.isEmpty()) {
+        QFile file(work.filePath(picture));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    // The game's own reason for the same file, word for word.
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    const PictureProblem problem =
+        PictureReader::decodeFile(picture, PictureRequest::whole(280)).problem;
+    const QString expected = PictureReader::refusal(picture, problem);
+    QDir::setCurrent(previous);
+    QVERIFY(!problem.isNone());
+
+    const Run run = runTiles(work.path(), {picture, QStringLiteral("set")});
+
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.output, QStringLiteral("tavrin-tiles: %1\n").arg(expected));
+    QVERIFY(!QFileInfo::exists(work.filePath(QStringLiteral("set"))));
+}
+
+void TestTavrinTiles::unwritableFolderIsExplained_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("unprivileged");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty name") << "" << false << "il nome della cartella è vuoto";
+    QTest::newRow("under a file") << "photo.png/set" << false
+                                  << "una parte del percorso è un file, non una cartella";
+    QTest::newRow("without permission")
+        << "closed/set" << true << "manca il permesso di scrivere lì";
+}
+
+void TestTavrinTiles::unwritableFolderIsExplained()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, unprivileged);
+    QFETCH(QString, reason);
+    QTemporaryDir work;
+    // Everyone may read the picture and enter the work folder; only "closed" is shut.
+    QFile::setPermissions(work.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                           QFileDevice::ExeOther);
+    quarters().save(work.filePath(QStringLiteral("photo.png")));
+    QVERIFY(QDir(work.path()).mkdir(QStringLiteral("closed")));
+    QFile::setPermissions(work.filePath(QStringLiteral("closed")),
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                              QFileDevice::ExeOther);
+
+    QStringList arguments{QStringLiteral("photo.png"), folder};
+    QString program = QStringLiteral(TAVRIN_TILES_COMMAND);
+    // CI runs as root, who may write anywhere: the case is run as the unprivileged user.
+    if (unprivileged && geteuid() == 0) {
+        arguments.prepend(program);
+        arguments = QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                                QStringLiteral("--clear-groups")} +
+                    arguments;
+        program = QStringLiteral("setpriv");
+    }
+    const Run run = runTiles(work.path(), arguments, program);
+
+    QCOMPARE(run.status, 1);
+    const QString shown =
+        folder.isEmpty()
+            ? QString()
+            : QStringLiteral("impossibile creare la cartella \u2068\"%1\"\u2069: ").arg(folder);
+    QCOMPARE(run.output, QStringLiteral("tavrin-tiles: %1%2\n").arg(shown, reason));
 }
 
 QTEST_MAIN(TestTavrinTiles)

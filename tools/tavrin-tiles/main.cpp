@@ -1,4 +1,6 @@
 // tavrin-tiles: cuts the player's own picture into a set of tiles that Tavrin plays with.
+#include "platform/picturereader.h"
+#include "platform/text.h"
 #include "tilecutter.h"
 #include "tilegeometry.h"
 #include "tileset.h"
@@ -6,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QStringList>
 
 #include <cstdio>
@@ -15,10 +16,11 @@ namespace {
 
 const char *const help = R"(Uso: tavrin-tiles [--no-numbers] [--force] IMMAGINE CARTELLA
 
-Taglia IMMAGINE (JPEG, PNG o un altro formato che Qt sa leggere) nelle sedici
-tessere di Tavrin e le scrive in CARTELLA come 0.jpg ... 15.jpg. L'immagine
-viene ritagliata al suo quadrato centrale; 15.jpg, il pezzo in basso a destra
-scurito, è la casella vuota.
+Taglia IMMAGINE (JPEG, PNG, GIF o BMP, al massimo 4096 pixel per lato e 32 MB)
+nelle sedici tessere di Tavrin e le scrive in CARTELLA come 0.jpg ... 15.jpg.
+L'immagine viene ritagliata al suo quadrato centrale; 15.jpg, il pezzo in
+basso a destra scurito, è la casella vuota. Da un'immagine incompleta o
+danneggiata non scrive nulla.
 
   --no-numbers  non scrive il numero nell'angolo di ogni tessera
   --force       sostituisce le immagini già presenti in CARTELLA
@@ -33,6 +35,10 @@ QString tr(const char *text)
 {
     return QCoreApplication::translate("tavrin-tiles", text);
 }
+
+// tavrin-tiles speaks for itself; Qt's own notes about its surroundings would only muddle
+// what the player reads.
+void dropMessage(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 int fail(const QString &message)
 {
@@ -58,6 +64,7 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
+    qInstallMessageHandler(dropMessage);
     QGuiApplication application(argc, argv);
 
     bool numbered = true;
@@ -83,17 +90,17 @@ int main(int argc, char *argv[])
     const QString &pictureFile = operands[0];
     const QString &folder = operands[1];
 
-    QImageReader reader(pictureFile);
-    // Photos from phones and cameras say which way up they were taken.
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
-    if (picture.isNull())
-        return fail(tr("impossibile leggere l'immagine \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(pictureFile), reader.errorString()));
+    // The game's own reader, so that a picture refused here is refused in the game alike; the
+    // board takes a 140-pixel square, so a large JPEG may come scaled down to twice that.
+    const DecodedPicture decoded =
+        PictureReader::decodeFile(pictureFile, PictureRequest::whole(2 * TileGeometry::boardSide));
+    if (!decoded.problem.isNone())
+        return fail(PictureReader::refusal(pictureFile, decoded.problem));
+    const QImage &picture = decoded.image;
     if (!TileCutter::isLargeEnough(picture))
-        return fail(tr("l'immagine \"%1\" (%2 × %3 pixel) è più piccola del tabellone: il lato "
+        return fail(tr("l'immagine %1 (%2 × %3 pixel) è più piccola del tabellone: il lato "
                        "più corto deve avere almeno %4 pixel")
-                        .arg(QDir::toNativeSeparators(pictureFile))
+                        .arg(Text::quotedName(QDir::toNativeSeparators(pictureFile)))
                         .arg(picture.width())
                         .arg(picture.height())
                         .arg(TileGeometry::boardSide));

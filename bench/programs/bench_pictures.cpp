@@ -1,0 +1,187 @@
+// The cost of reading picture files as the game does: for each kind of file, whole, broken or
+// hostile, the verdict, the CPU time and the peak memory of reading it in a process of its
+// own. It prints figures and judges nothing; the limits it is read against are in the README.
+#include "limitedrun.h"
+#include "picturecorpus.h"
+#include "platform/picturelimits.h"
+#include "platform/pictureloader.h"
+#include "platform/picturereader.h"
+#include "platform/runtimeerror.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using PictureCorpus::JpegOptions;
+
+void write(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    QFile file(QDir(folder).filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(name));
+}
+
+// Reads the sixteen pictures as the game's start-up does, stopping at the first refusal.
+QByteArray startUp()
+{
+    QList<QPixmap> pictures;
+    try {
+        for (int i = 0; i < 16; ++i)
+            pictures.append(PictureLoader::load(QStringLiteral("%1.jpg").arg(i)));
+    } catch (const RuntimeError &error) {
+        // The reason follows the folder's name, which closes with U+2069.
+        const QString message = error.message();
+        const QString afterFolder = QStringLiteral("\u2069: ");
+        return QStringLiteral("refused at %1.jpg: %2")
+            .arg(pictures.size())
+            .arg(message.mid(message.lastIndexOf(afterFolder) + afterFolder.size()))
+            .toUtf8();
+    }
+    return "all 16 read";
+}
+
+struct Row
+{
+    const char *name;
+    // Fills the folder; pictures 0.jpg to 15.jpg, or as many as the row needs.
+    std::function<void(const QString &)> fill;
+    std::function<void()> inChild = [] {
+    };
+};
+
+QByteArray smallJpeg()
+{
+    JpegOptions options;
+    options.size = QSize(35, 35);
+    return PictureCorpus::jpeg(options);
+}
+
+// Sixteen of the same file, or the good small picture everywhere but at 3.jpg.
+std::function<void(const QString &)> sixteen(QByteArray bytes)
+{
+    return [bytes](const QString &folder) {
+        for (int i = 0; i < 16; ++i)
+            write(folder, QStringLiteral("%1.jpg").arg(i), bytes);
+    };
+}
+
+std::function<void(const QString &)> asThird(QByteArray bytes)
+{
+    return [bytes](const QString &folder) {
+        const QByteArray good = smallJpeg();
+        for (int i = 0; i < 16; ++i)
+            write(folder, QStringLiteral("%1.jpg").arg(i), i == 3 ? bytes : good);
+    };
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+
+    JpegOptions photo;
+    photo.size = QSize(4000, 4000);
+    JpegOptions smallerPhoto;
+    smallerPhoto.size = QSize(1000, 1000);
+    JpegOptions large;
+    large.size = QSize(400, 300);
+    const QByteArray whole = PictureCorpus::jpeg(large);
+    JpegOptions scans;
+    scans.size = QSize(4096, 4096);
+    scans.colour = JpegOptions::Colour::Grey;
+    scans.scans = PictureLimits::maximumScans;
+    QImage flat(4096, 4096, QImage::Format_RGB888);
+    flat.fill(Qt::darkGray);
+    const QByteArray scanned = PictureCorpus::jpeg(flat, scans);
+    JpegOptions tiny;
+    tiny.size = QSize(16, 16);
+
+    const std::vector<Row> rows = {
+        {"JPEG with 4 zero bytes after its end", asThird(whole + QByteArray(4, '\0'))},
+        {"JPEG with a trailer after its end",
+         asThird(whole + QByteArray("\xFF\xD8trailer") + QByteArray(4000, 'T'))},
+        {"cut-off JPEG ending in FF D9", asThird(PictureCorpus::cutOffEndingInEndMarker(whole))},
+        {"2 KB PNG, tEXt claiming 0x7FFFFFFF bytes",
+         asThird(PictureCorpus::pngWithLyingChunk(0x7FFFFFFF))},
+        {"4096^2 progressive JPEG, 10,000 tiny scans",
+         asThird(PictureCorpus::withRepeatedScans(scanned, 10000))},
+        {"4096^2 progressive JPEG, 100,000 tiny scans",
+         asThird(PictureCorpus::withRepeatedScans(scanned, 100000))},
+        {"4096^2 JPEG in 101 scans", asThird([&] {
+             JpegOptions over = scans;
+             over.scans = PictureLimits::maximumScans + 1;
+             return PictureCorpus::jpeg(flat, over);
+         }())},
+        {"35^2 PNG inflating to 30 GiB (31 MB)",
+         asThird(PictureCorpus::png({35, 35}, qint64(30) * 1024 * 1024 * 1024))},
+        {"sixteen 1.8 KB GIFs, screen 5000^2", sixteen(PictureCorpus::gif({10, 10}, {5000, 5000}))},
+        {"sixteen 1.5 KB JPEGs, header 4096^2",
+         sixteen(PictureCorpus::withFrameSize(PictureCorpus::jpeg(tiny), {4096, 4096}))},
+        {"sixteen 4000^2 photos", sixteen(PictureCorpus::jpeg(photo))},
+        {"sixteen 1000^2 photos", sixteen(PictureCorpus::jpeg(smallerPhoto))},
+        {"SVG with <image href=\"/some/fifo\">",
+         [](const QString &folder) {
+             ::mkfifo(QFile::encodeName(QDir(folder).filePath(QStringLiteral("fifo"))), 0644);
+             asThird(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\"><image "
+                                    "href=\"%1/fifo\"/></svg>")
+                         .arg(folder)
+                         .toUtf8())(folder);
+         }},
+        {"3.jpg a named pipe",
+         [](const QString &folder) {
+             asThird({})(folder);
+             QFile::remove(QDir(folder).filePath(QStringLiteral("3.jpg")));
+             ::mkfifo(QFile::encodeName(QDir(folder).filePath(QStringLiteral("3.jpg"))), 0644);
+         }},
+        {"started in a deleted folder", [](const QString &) {},
+         [] {
+             if (::mkdir("gone", 0700) != 0 || ::chdir("gone") != 0 || ::rmdir("../gone") != 0)
+                 ::_exit(4);
+         }},
+        {"3.jpg a link to itself",
+         [](const QString &folder) {
+             asThird({})(folder);
+             QFile::remove(QDir(folder).filePath(QStringLiteral("3.jpg")));
+             if (::symlink("3.jpg",
+                           QFile::encodeName(QDir(folder).filePath(QStringLiteral("3.jpg")))) != 0)
+                 qFatal("cannot make the looping link");
+         }},
+    };
+
+    std::printf("| file | verdict | CPU (s) | peak memory (MB) |\n|---|---|---|---|\n");
+    LimitedRun::Limits generous;
+    generous.cpuSeconds = 60;
+    generous.memoryBytes = qint64(4) * 1024 * 1024 * 1024;
+    generous.wallSeconds = 120;
+    for (const Row &row : rows) {
+        QTemporaryDir folder;
+        row.fill(folder.path());
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        const LimitedRun::Outcome outcome = LimitedRun::run(
+            [&row] {
+                row.inChild();
+                return startUp();
+            },
+            generous);
+        QDir::setCurrent(previous);
+        std::printf("| %s | %s | %.3f | %.1f |\n", row.name,
+                    outcome.end == LimitedRun::Outcome::End::Finished
+                        ? outcome.answer.constData()
+                        : outcome.describe().constData(),
+                    outcome.cpuSeconds, double(outcome.peakBytes) / (1024.0 * 1024.0));
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,351 @@
+// Decodes a JPEG with libjpeg.
+#include "platform/jpegdecoder.h"
+
+#include "platform/exiforientation.h"
+#include "platform/picturelimits.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace JpegDecoder {
+
+namespace {
+
+using Kind = PictureProblem::Kind;
+
+// Rows and columns decoded beyond the part asked for: more than any upsampling reaches, so the
+// part's own pixels come out as a decode of the whole picture gives them.
+constexpr int margin = 32;
+
+struct Session;
+
+struct ErrorManager
+{
+    jpeg_error_mgr manager;
+    Session *session;
+};
+
+struct SourceManager
+{
+    jpeg_source_mgr manager;
+    Session *session;
+};
+
+struct ProgressMonitor
+{
+    jpeg_progress_mgr manager;
+    Session *session;
+};
+
+// Everything one decode touches lives here, outside the frame that setjmp marks, so that a
+// jump back from libjpeg skips no destructor.
+struct Session
+{
+    jpeg_decompress_struct info{};
+    ErrorManager errors{};
+    SourceManager source{};
+    ProgressMonitor progress{};
+    std::jmp_buf jump{};
+
+    QByteArrayView bytes;
+    PictureRequest request = PictureRequest::whole();
+    Kind failure = Kind::None;
+    qint64 failureFirst = 0;
+    qint64 failureSecond = 0;
+    ExifOrientation orientation;
+    bool orientationSeen = false;
+
+    QRect storedPart;
+    QRect decodedPart;
+    QImage decoded;
+    std::vector<JSAMPLE> lastRow;
+    QSize shownSize;
+    bool cmyk = false;
+};
+
+[[noreturn]] void fail(Session *session, Kind kind, qint64 first = 0, qint64 second = 0)
+{
+    session->failure = kind;
+    session->failureFirst = first;
+    session->failureSecond = second;
+    std::longjmp(session->jump, 1);
+}
+
+Session *sessionOf(j_common_ptr info)
+{
+    return reinterpret_cast<ErrorManager *>(info->err)->session;
+}
+
+void errorExit(j_common_ptr info)
+{
+    Session *session = sessionOf(info);
+    switch (info->err->msg_code) {
+    case JERR_OUT_OF_MEMORY:
+    case JERR_NO_BACKING_STORE:
+        fail(session, Kind::TooMuchMemory, PictureLimits::maximumDecodeMemory + 1);
+    case JERR_BAD_PRECISION:
+    case JERR_CONVERSION_NOTIMPL:
+    case JERR_NOT_COMPILED:
+        fail(session, Kind::Unsupported);
+    case JERR_IMAGE_TOO_BIG:
+        fail(session, Kind::TooLarge, session->info.image_width, session->info.image_height);
+    default:
+        fail(session, Kind::Damaged);
+    }
+}
+
+void emitMessage(j_common_ptr info, int level)
+{
+    if (level >= 0)
+        return;
+    switch (info->err->msg_code) {
+    // About metadata the reader never uses; the picture itself is whole.
+    case JWRN_JFIF_MAJOR:
+    case JWRN_BOGUS_ICC:
+        return;
+    // libjpeg has run into the end of the data, or into a marker, before the image was done.
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+        fail(sessionOf(info), Kind::Incomplete);
+    default:
+        fail(sessionOf(info), Kind::Damaged);
+    }
+}
+
+void outputMessage(j_common_ptr) {}
+
+void initSource(j_decompress_ptr) {}
+
+// The whole file is in the buffer from the start, so asking for more means it has ended.
+boolean fillInputBuffer(j_decompress_ptr info)
+{
+    fail(reinterpret_cast<SourceManager *>(info->src)->session, Kind::Incomplete);
+}
+
+void skipInputData(j_decompress_ptr info, long count)
+{
+    if (count <= 0)
+        return;
+    if (size_t(count) > info->src->bytes_in_buffer)
+        fail(reinterpret_cast<SourceManager *>(info->src)->session, Kind::Incomplete);
+    info->src->next_input_byte += count;
+    info->src->bytes_in_buffer -= size_t(count);
+}
+
+void termSource(j_decompress_ptr) {}
+
+void monitorProgress(j_common_ptr info)
+{
+    auto *decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > PictureLimits::maximumScans)
+        fail(reinterpret_cast<ProgressMonitor *>(info->progress)->session, Kind::TooManyScans);
+}
+
+// Reads an APP1 segment straight from the buffer: the first Exif block says which way up the
+// photo is; nothing of the segment is copied or kept.
+boolean readApp1(j_decompress_ptr info)
+{
+    Session *session = reinterpret_cast<SourceManager *>(info->src)->session;
+    jpeg_source_mgr *source = info->src;
+    if (source->bytes_in_buffer < 2)
+        fail(session, Kind::Incomplete);
+    const size_t length = size_t(source->next_input_byte[0]) << 8 | source->next_input_byte[1];
+    if (length < 2)
+        fail(session, Kind::Damaged);
+    if (length > source->bytes_in_buffer)
+        fail(session, Kind::Incomplete);
+    if (!session->orientationSeen) {
+        const QByteArrayView contents(reinterpret_cast<const char *>(source->next_input_byte) + 2,
+                                      qsizetype(length - 2));
+        if (contents.startsWith(QByteArrayView("Exif\0\0", 6))) {
+            session->orientation = ExifOrientation::fromApp1(contents);
+            session->orientationSeen = true;
+        }
+    }
+    source->next_input_byte += length;
+    source->bytes_in_buffer -= length;
+    return TRUE;
+}
+
+// What libjpeg would keep of every coefficient at once: a progressive picture, or one whose
+// components come in scans of their own, is held whole before any row comes out.
+qint64 bufferedCoefficientBytes(const jpeg_decompress_struct &info)
+{
+    const bool buffered = info.progressive_mode || info.comps_in_scan < info.num_components;
+    if (!buffered)
+        return 0;
+    qint64 bytes = 0;
+    for (int i = 0; i < info.num_components; ++i) {
+        const jpeg_component_info &component = info.comp_info[i];
+        const auto roundUp = [](qint64 value, qint64 step) {
+            return (value + step - 1) / step * step;
+        };
+        bytes += roundUp(component.width_in_blocks, component.h_samp_factor) *
+                 roundUp(component.height_in_blocks, component.v_samp_factor) * DCTSIZE2 *
+                 qint64(sizeof(JCOEF));
+    }
+    return bytes;
+}
+
+unsigned int scaleDenominator(const jpeg_decompress_struct &info, int shortSideAtLeast)
+{
+    const qint64 shortSide = qMin(info.image_width, info.image_height);
+    for (unsigned int denominator : {8U, 4U, 2U}) {
+        if (shortSideAtLeast > 0 && (shortSide + denominator - 1) / denominator >= shortSideAtLeast)
+            return denominator;
+    }
+    return 1;
+}
+
+QImage::Format formatOf(J_COLOR_SPACE space)
+{
+    return space == JCS_GRAYSCALE ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
+}
+
+// Runs libjpeg from the header to the end-of-image marker. Every failure jumps back here, so
+// this frame holds nothing that needs destroying; the caller destroys the decompressor.
+bool run(Session *session)
+{
+    jpeg_decompress_struct &info = session->info;
+    info.err = jpeg_std_error(&session->errors.manager);
+    session->errors.manager.error_exit = errorExit;
+    session->errors.manager.emit_message = emitMessage;
+    session->errors.manager.output_message = outputMessage;
+    session->errors.session = session;
+    if (setjmp(session->jump))
+        return false;
+
+    jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = PictureLimits::maximumDecodeMemory;
+
+    session->source.session = session;
+    jpeg_source_mgr &source = session->source.manager;
+    source.init_source = initSource;
+    source.fill_input_buffer = fillInputBuffer;
+    source.skip_input_data = skipInputData;
+    source.resync_to_restart = jpeg_resync_to_restart;
+    source.term_source = termSource;
+    source.next_input_byte = reinterpret_cast<const JOCTET *>(session->bytes.data());
+    source.bytes_in_buffer = size_t(session->bytes.size());
+    info.src = &source;
+
+    session->progress.session = session;
+    session->progress.manager.progress_monitor = monitorProgress;
+    info.progress = &session->progress.manager;
+
+    jpeg_set_marker_processor(&info, JPEG_APP0 + 1, readApp1);
+
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
+        fail(session, Kind::Damaged);
+    if (info.image_width > JDIMENSION(PictureLimits::maximumSide) ||
+        info.image_height > JDIMENSION(PictureLimits::maximumSide))
+        fail(session, Kind::TooLarge, info.image_width, info.image_height);
+    session->shownSize =
+        session->orientation.shownSize(QSize(int(info.image_width), int(info.image_height)));
+    const qint64 coefficients = bufferedCoefficientBytes(info);
+    if (coefficients > PictureLimits::maximumDecodeMemory)
+        fail(session, Kind::TooMuchMemory, coefficients);
+
+    switch (info.num_components) {
+    case 1:
+        info.out_color_space = JCS_GRAYSCALE;
+        break;
+    case 3:
+        info.out_color_space = JCS_EXT_BGRX;
+        break;
+    case 4:
+        info.out_color_space = JCS_CMYK;
+        break;
+    default:
+        fail(session, Kind::Unsupported);
+    }
+    session->cmyk = info.out_color_space == JCS_CMYK;
+    info.scale_num = 1;
+    info.scale_denom = scaleDenominator(info, session->request.shortSideAtLeast());
+    jpeg_calc_output_dimensions(&info);
+
+    const QSize stored(int(info.output_width), int(info.output_height));
+    session->shownSize = session->orientation.shownSize(stored);
+    session->storedPart =
+        session->orientation.storedPart(session->request.keptPart(session->shownSize), stored);
+
+    jpeg_start_decompress(&info);
+
+    const QRect wanted = session->storedPart;
+    JDIMENSION left = JDIMENSION(qMax(0, wanted.left() - margin));
+    JDIMENSION width = JDIMENSION(qMin(stored.width(), wanted.right() + 1 + margin)) - left;
+    if (width < info.output_width)
+        jpeg_crop_scanline(&info, &left, &width);
+    const JDIMENSION top = JDIMENSION(qMax(0, wanted.top() - margin));
+    const JDIMENSION bottom = JDIMENSION(qMin(stored.height(), wanted.bottom() + 1 + margin));
+    if (top > 0 && jpeg_skip_scanlines(&info, top) != top)
+        fail(session, Kind::Damaged);
+
+    session->decodedPart = QRect(int(left), int(top), int(width), int(bottom - top));
+    session->lastRow.resize(size_t(width) * 4);
+    session->decoded = QImage(int(width), int(bottom - top), formatOf(info.out_color_space));
+    if (session->decoded.isNull())
+        fail(session, Kind::TooMuchMemory, qint64(width) * (bottom - top) * 4);
+    while (info.output_scanline < bottom) {
+        JSAMPROW row = session->decoded.scanLine(int(info.output_scanline - top));
+        if (jpeg_read_scanlines(&info, &row, 1) != 1)
+            fail(session, Kind::Damaged);
+    }
+    // Skipping to the very end would mark the image as read without reading it, so the last
+    // row is always decoded: a file cut off anywhere below the part kept is still found out.
+    const JDIMENSION rest = info.output_height - info.output_scanline;
+    if (rest > 1 && jpeg_skip_scanlines(&info, rest - 1) != rest - 1)
+        fail(session, Kind::Damaged);
+    if (info.output_scanline < info.output_height) {
+        JSAMPROW row = session->lastRow.data();
+        if (jpeg_read_scanlines(&info, &row, 1) != 1)
+            fail(session, Kind::Damaged);
+    }
+    jpeg_finish_decompress(&info);
+    return true;
+}
+
+// CMYK JPEGs are written the Adobe way, each ink inverted; this is the usual rendering of them.
+void convertCmyk(QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto *pixel = reinterpret_cast<uchar *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x, pixel += 4) {
+            const int k = pixel[3];
+            const QRgb rgb = qRgb(k * pixel[0] / 255, k * pixel[1] / 255, k * pixel[2] / 255);
+            *reinterpret_cast<QRgb *>(pixel) = rgb;
+        }
+    }
+}
+
+} // namespace
+
+DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request)
+{
+    Session session;
+    session.bytes = bytes;
+    session.request = request;
+    const bool whole = run(&session);
+    jpeg_destroy_decompress(&session.info);
+
+    DecodedPicture result;
+    result.size = session.shownSize;
+    if (!whole) {
+        result.problem = PictureProblem(session.failure, PictureProblem::Format::Jpeg,
+                                        session.failureFirst, session.failureSecond);
+        return result;
+    }
+    QImage part =
+        session.decoded.copy(session.storedPart.translated(-session.decodedPart.topLeft()));
+    session.decoded = QImage();
+    if (session.cmyk)
+        convertCmyk(part);
+    result.image = session.orientation.shown(part);
+    return result;
+}
+
+} // namespace JpegDecoder

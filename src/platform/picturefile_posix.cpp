@@ -1,0 +1,152 @@
+// Reads a picture file whole, on POSIX systems.
+#include "platform/picturefile.h"
+
+#include "platform/picturelimits.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace PictureFile {
+
+namespace {
+
+using Kind = PictureProblem::Kind;
+
+Contents refused(Kind kind, qint64 number = 0)
+{
+    return {{}, PictureProblem(kind, PictureProblem::Format::Unknown, number)};
+}
+
+QByteArray parentOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return ".";
+    return slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+// Why the open failed, told apart where one error number stands for several causes.
+Contents refusedOpen(int error, const QByteArray &path)
+{
+    switch (error) {
+    case ENOENT: {
+        struct stat folder
+        {};
+        if (::stat(parentOf(path).constData(), &folder) != 0)
+            return refused(Kind::FolderMissing);
+        // A folder still open as the current one, but deleted, has no link left.
+        return refused(folder.st_nlink == 0 ? Kind::FolderGone : Kind::Missing);
+    }
+    case EACCES:
+        return refused(::access(parentOf(path).constData(), X_OK) != 0 ? Kind::FolderDenied
+                                                                       : Kind::FileDenied);
+    case ELOOP:
+        return refused(Kind::LinkLoop);
+    case ENOTDIR:
+        return refused(Kind::NotAFolderOnTheWay);
+    case ENAMETOOLONG:
+        return refused(Kind::NameTooLong);
+    case ENXIO:
+        return refused(Kind::NotRegular);
+    default:
+        return refused(Kind::OpenFailed, error);
+    }
+}
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int descriptor)
+        : m_descriptor(descriptor)
+    {}
+    ~Descriptor()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int get() const { return m_descriptor; }
+
+private:
+    int m_descriptor;
+};
+
+} // namespace
+
+Contents read(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (name.isEmpty())
+        return refused(Kind::Missing);
+    // O_NONBLOCK: opening a named pipe with no writer returns at once instead of waiting.
+    const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0)
+        return refusedOpen(errno, name);
+
+    struct stat status
+    {};
+    if (::fstat(file.get(), &status) != 0)
+        return refused(Kind::ReadFailed, errno);
+    if (S_ISDIR(status.st_mode))
+        return refused(Kind::IsFolder);
+    if (!S_ISREG(status.st_mode))
+        return refused(Kind::NotRegular);
+    if (status.st_size > PictureLimits::maximumFileSize)
+        return refused(Kind::FileTooLarge, status.st_size);
+
+    // The size is read again as the bytes come: a file that grows meanwhile is still capped.
+    QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled > PictureLimits::maximumFileSize)
+                return refused(Kind::FileTooLarge, filled);
+            bytes.resize(qMin<qsizetype>(bytes.size() * 2, PictureLimits::maximumFileSize + 1));
+        }
+        const ssize_t count =
+            ::read(file.get(), bytes.data() + filled, size_t(bytes.size() - filled));
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return refused(Kind::ReadFailed, errno);
+        }
+        if (count == 0)
+            break;
+        filled += count;
+    }
+    if (filled == 0)
+        return refused(Kind::Empty);
+    bytes.truncate(filled);
+    return {bytes, {}};
+}
+
+QString folderOf(const QString &path)
+{
+    const QString folder = QFileInfo(path).path();
+    if (QDir::isAbsolutePath(folder))
+        return QDir::cleanPath(folder);
+    QString current = QDir::currentPath();
+    if (current.isEmpty()) {
+        // getcwd() fails once the current folder is deleted; Linux still knows its old name.
+        char link[PATH_MAX];
+        const ssize_t length = ::readlink("/proc/self/cwd", link, sizeof link);
+        if (length <= 0)
+            return {};
+        current = QFile::decodeName(QByteArray(link, length));
+        const QString deleted = QStringLiteral(" (deleted)");
+        if (current.endsWith(deleted))
+            current.chop(deleted.size());
+    }
+    return QDir::cleanPath(current + u'/' + folder);
+}
+
+} // namespace PictureFile

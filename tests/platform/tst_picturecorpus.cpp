@@ -1,0 +1,401 @@
+// Every kind of picture file the world writes, and every broken and hostile kind, each with the
+// verdict it must get, each read in a process of its own under the reader's limits of CPU time
+// and memory. The corpus is made here, by libjpeg, by Qt's writers and by hand.
+#include "limitedrun.h"
+#include "picturecorpus.h"
+#include "platform/picturelimits.h"
+#include "platform/pictureloader.h"
+#include "platform/picturereader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using Kind = PictureProblem::Kind;
+using PictureCorpus::JpegOptions;
+
+// How the file named 3.jpg stands in its folder when it is read.
+enum class Place { File, Missing, Pipe, Folder, LinkLoop, DeletedFolder, DeniedFolder, DeniedFile };
+
+class TestPictureCorpus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void verdicts_data();
+    void verdicts();
+    void sixteenLargestPictures();
+    void pipeSwappedInNeverHangs();
+};
+
+namespace {
+
+using Colour = JpegOptions::Colour;
+
+JpegOptions options(QSize size = {200, 150})
+{
+    JpegOptions options;
+    options.size = size;
+    return options;
+}
+
+// The reader's limits for one file, as this build is held to them.
+LimitedRun::Limits oneFile()
+{
+    return LimitedRun::scaledForThisBuild({});
+}
+
+// CI runs as root, who may enter any folder and read any file: a case about permissions drops
+// to the unprivileged user first.
+void becomeUnprivileged()
+{
+    if (::geteuid() != 0)
+        return;
+    constexpr id_t nobody = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+        ::_exit(3);
+}
+
+void placeFile(Place place, const QByteArray &bytes, const QString &folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("3.jpg"));
+    const QByteArray native = QFile::encodeName(path);
+    switch (place) {
+    case Place::File:
+    case Place::DeniedFile: {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the picture");
+        break;
+    }
+    case Place::Pipe:
+        if (::mkfifo(native.constData(), 0644) != 0)
+            qFatal("cannot make a named pipe");
+        break;
+    case Place::Folder:
+        QDir(folder).mkdir(QStringLiteral("3.jpg"));
+        break;
+    case Place::LinkLoop:
+        if (::symlink("3.jpg", native.constData()) != 0)
+            qFatal("cannot make a link");
+        break;
+    case Place::Missing:
+    case Place::DeletedFolder:
+    case Place::DeniedFolder:
+        break;
+    }
+    if (place == Place::DeniedFile) {
+        ::chmod(native.constData(), 0);
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    }
+}
+
+// What happens in the child just before the read: the folder goes away or shuts.
+void prepareChild(Place place)
+{
+    if (place == Place::DeletedFolder &&
+        (::mkdir("gone", 0700) != 0 || ::chdir("gone") != 0 || ::rmdir("../gone") != 0))
+        ::_exit(4);
+    if (place == Place::DeniedFolder) {
+        ::chmod(".", 0);
+        becomeUnprivileged();
+    }
+    if (place == Place::DeniedFile)
+        becomeUnprivileged();
+}
+
+QByteArray verdictOf(const DecodedPicture &picture)
+{
+    return QByteArray::number(int(picture.problem.kind())) + ' ' +
+           QByteArray::number(picture.size.width()) + ' ' +
+           QByteArray::number(picture.size.height());
+}
+
+QByteArray expectedVerdict(Kind kind, QSize size)
+{
+    return QByteArray::number(int(kind)) + ' ' + QByteArray::number(size.width()) + ' ' +
+           QByteArray::number(size.height());
+}
+
+} // namespace
+
+void TestPictureCorpus::verdicts_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<Kind>("kind");
+    // The picture's size as the verdict gives it; empty where the file never gets to say.
+    QTest::addColumn<QSize>("size");
+
+    const QSize size(200, 150);
+    const auto whole = [&](const char *name, const QByteArray &bytes, QSize shown = {200, 150}) {
+        QTest::newRow(name) << bytes << Place::File << Kind::None << shown;
+    };
+    const auto refused = [&](const char *name, const QByteArray &bytes, Kind kind,
+                             QSize known = {}) {
+        QTest::newRow(name) << bytes << Place::File << kind << known;
+    };
+
+    JpegOptions progressive = options();
+    progressive.progressive = true;
+    JpegOptions full = options();
+    full.sampling = 444;
+    JpegOptions half = options();
+    half.sampling = 422;
+    JpegOptions grey = options();
+    grey.colour = Colour::Grey;
+    JpegOptions cmyk = options();
+    cmyk.colour = Colour::Cmyk;
+    JpegOptions restarts = options();
+    restarts.restartInterval = 1;
+    JpegOptions commented = options();
+    commented.commentSegments = 20;
+    JpegOptions turned = options();
+    turned.exifOrientation = 6;
+    JpegOptions separate = options();
+    separate.separateScans = true;
+    JpegOptions odd = options({201, 151});
+    odd.progressive = true;
+    const QByteArray baseline = PictureCorpus::jpeg(options());
+
+    whole("JPEG, baseline 4:2:0", baseline);
+    whole("JPEG, baseline 4:4:4", PictureCorpus::jpeg(full));
+    whole("JPEG, baseline 4:2:2", PictureCorpus::jpeg(half));
+    whole("JPEG, progressive", PictureCorpus::jpeg(progressive));
+    whole("JPEG, progressive, odd sides", PictureCorpus::jpeg(odd), {201, 151});
+    whole("JPEG, a scan for each component", PictureCorpus::jpeg(separate));
+    whole("JPEG, greyscale", PictureCorpus::jpeg(grey));
+    whole("JPEG, CMYK", PictureCorpus::jpeg(cmyk));
+    whole("JPEG, a restart marker after every MCU", PictureCorpus::jpeg(restarts));
+    whole("JPEG, 1.3 MB of comments", PictureCorpus::jpeg(commented));
+    whole("JPEG, Exif-rotated a quarter turn", PictureCorpus::jpeg(turned), {150, 200});
+    whole("JPEG, 4 zero bytes after its end", baseline + QByteArray(4, '\0'));
+    whole("JPEG, a camera's trailer after its end",
+          baseline + QByteArray("\xFF\xD8\xFF\xE1trailer") + QByteArray(3000, '\x5A'));
+    whole("PNG under a .jpg name", PictureCorpus::written(PictureCorpus::pattern(size), "PNG"));
+    whole("PNG made chunk by chunk", PictureCorpus::png(size));
+    whole("PNG, interlaced", PictureCorpus::png({201, 151}, 0, true), {201, 151});
+    whole("GIF under a .jpg name", PictureCorpus::gif(size, size));
+    whole("GIF, frame smaller than its screen", PictureCorpus::gif({50, 40}, size));
+    whole("BMP under a .jpg name", PictureCorpus::written(PictureCorpus::pattern(size), "BMP"));
+    whole("BMP, 8 bits run-length coded", PictureCorpus::greyBmp(size, true));
+    whole("GIF, 4096 x 4096", PictureCorpus::gif({4096, 4096}, {4096, 4096}), {4096, 4096});
+    whole("BMP, 4096 x 4096 in 256 greys", PictureCorpus::greyBmp({4096, 4096}, false),
+          {4096, 4096});
+    whole("JPEG, 4000 x 3000 photo", PictureCorpus::jpeg(options({4000, 3000})), {4000, 3000});
+
+    JpegOptions manyScans = options({4096, 4096});
+    manyScans.colour = Colour::Grey;
+    manyScans.scans = PictureLimits::maximumScans;
+    const QByteArray largestScanned = PictureCorpus::jpeg(manyScans);
+    // A flat picture makes every scan tiny, as in the hostile file of 396 KB.
+    QImage flat(4096, 4096, QImage::Format_RGB888);
+    flat.fill(Qt::darkGray);
+    const QByteArray flatScanned = PictureCorpus::jpeg(flat, manyScans);
+    whole("JPEG, 4096 x 4096 in the most scans allowed", largestScanned, {4096, 4096});
+    JpegOptions largestProgressive = options({4096, 4096});
+    largestProgressive.progressive = true;
+    whole("JPEG, 4096 x 4096 progressive 4:2:0", PictureCorpus::jpeg(largestProgressive),
+          {4096, 4096});
+
+    refused("JPEG cut off", baseline.left(baseline.size() * 2 / 3), Kind::Incomplete, size);
+    refused("JPEG cut off, ending in FF D9", PictureCorpus::cutOffEndingInEndMarker(baseline),
+            Kind::Incomplete, size);
+    const QByteArray progressiveBytes = PictureCorpus::jpeg(progressive);
+    refused("progressive JPEG cut off", progressiveBytes.left(progressiveBytes.size() / 2),
+            Kind::Incomplete, size);
+    refused("progressive JPEG cut off, ending in FF D9",
+            PictureCorpus::cutOffEndingInEndMarker(progressiveBytes), Kind::Incomplete, size);
+    refused("JPEG without its end marker", baseline.chopped(2), Kind::Incomplete, size);
+    const QByteArray small = PictureCorpus::jpeg(options({16, 16}));
+    refused("1.5 KB JPEG whose header says 4096 x 4096",
+            PictureCorpus::withFrameSize(small, {4096, 4096}), Kind::Incomplete, {4096, 4096});
+    refused("JPEG whose header says 60000 x 60000",
+            PictureCorpus::withFrameSize(small, {60000, 60000}), Kind::TooLarge);
+    JpegOptions smallFull = options({16, 16});
+    smallFull.sampling = 444;
+    smallFull.progressive = true;
+    refused("progressive 4:4:4 JPEG whose header says 4096 x 4096",
+            PictureCorpus::withFrameSize(PictureCorpus::jpeg(smallFull), {4096, 4096}),
+            Kind::TooMuchMemory, {4096, 4096});
+    // The scans past the hundredth repeat the last, which libjpeg finds out as it begins the
+    // first repeat: a broken progression.
+    refused("4096 x 4096 progressive JPEG in 10,000 tiny scans",
+            PictureCorpus::withRepeatedScans(flatScanned, 10000), Kind::Damaged, {4096, 4096});
+    JpegOptions oneScanTooMany = manyScans;
+    oneScanTooMany.scans = PictureLimits::maximumScans + 1;
+    refused("4096 x 4096 JPEG in one scan more than allowed", PictureCorpus::jpeg(oneScanTooMany),
+            Kind::TooManyScans, {4096, 4096});
+
+    refused("2 KB PNG whose tEXt chunk claims 0x7FFFFFFF bytes",
+            PictureCorpus::pngWithLyingChunk(0x7FFFFFFF), Kind::Incomplete, {35, 35});
+    refused("35 x 35 PNG whose data inflates to 30 GiB",
+            PictureCorpus::png({35, 35}, qint64(30) * 1024 * 1024 * 1024), Kind::Damaged, {35, 35});
+    // libpng would inflate each of them, to 8 GB of text in all, for nothing a button shows.
+    whole("35 x 35 PNG with 1000 zTXt chunks of 8 MB each", PictureCorpus::pngWithTextBombs(1000),
+          {35, 35});
+    const QByteArray png = PictureCorpus::png(size);
+    refused("PNG cut off", png.left(png.size() / 2), Kind::Incomplete, size);
+    refused("PNG without its IEND", png.chopped(12), Kind::Incomplete, size);
+    refused("PNG whose header says 5000 x 5000", PictureCorpus::pngClaiming({5000, 5000}, 8),
+            Kind::TooLarge);
+    refused("16-bit PNG whose header says 4096 x 4096",
+            PictureCorpus::pngClaiming({4096, 4096}, 16), Kind::TooMuchMemory, {4096, 4096});
+    refused("1.8 KB GIF whose screen says 5000 x 5000", PictureCorpus::gif({10, 10}, {5000, 5000}),
+            Kind::TooLarge);
+    const QByteArray gif = PictureCorpus::gif(size, size);
+    refused("GIF cut off", gif.left(gif.size() / 2), Kind::Incomplete, size);
+    const QByteArray bmp = PictureCorpus::written(PictureCorpus::pattern(size), "BMP");
+    refused("BMP cut off", bmp.left(bmp.size() / 2), Kind::Incomplete, size);
+    const QByteArray runLength = PictureCorpus::greyBmp(size, true);
+    refused("run-length BMP cut off", runLength.left(runLength.size() / 2), Kind::Incomplete, size);
+    refused("SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\"><image href=\"/some/fifo\"/></svg>",
+            Kind::UnknownFormat);
+    refused("text", "not a picture, just some words\n", Kind::UnknownFormat);
+    refused("zero bytes", {}, Kind::Empty);
+
+    const auto placed = [&](const char *name, Place place, Kind kind) {
+        QTest::newRow(name) << baseline << place << kind << QSize();
+    };
+    placed("missing", Place::Missing, Kind::Missing);
+    placed("a named pipe", Place::Pipe, Kind::NotRegular);
+    placed("a folder", Place::Folder, Kind::IsFolder);
+    placed("a link to itself", Place::LinkLoop, Kind::LinkLoop);
+    placed("in a folder deleted meanwhile", Place::DeletedFolder, Kind::FolderGone);
+    placed("in a folder without permission", Place::DeniedFolder, Kind::FolderDenied);
+    placed("a file without permission", Place::DeniedFile, Kind::FileDenied);
+}
+
+void TestPictureCorpus::verdicts()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Place, place);
+    QFETCH(Kind, kind);
+    QFETCH(QSize, size);
+
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("pictures"));
+    QVERIFY(QDir().mkdir(folder));
+    placeFile(place, bytes, folder);
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder));
+    bytes.clear();
+
+    // The game's reading, and tavrin-tiles', each in a process of its own. tavrin-tiles may
+    // have a JPEG scaled down, so only the game's reading gives the size as the file says it.
+    for (const PictureRequest &request :
+         {PictureRequest::centre(PictureLoader::keptSide), PictureRequest::whole(280)}) {
+        const LimitedRun::Outcome outcome = LimitedRun::run(
+            [&] {
+                prepareChild(place);
+                const DecodedPicture picture =
+                    PictureReader::decodeFile(QStringLiteral("3.jpg"), request);
+                return request.isCentre() ? verdictOf(picture)
+                                          : QByteArray::number(int(picture.problem.kind()));
+            },
+            oneFile());
+        QVERIFY2(outcome.end == LimitedRun::Outcome::End::Finished, outcome.describe());
+        QCOMPARE(outcome.errors, QByteArray());
+        QCOMPARE(outcome.answer,
+                 request.isCentre() ? expectedVerdict(kind, size) : QByteArray::number(int(kind)));
+        qInfo("%s: %s", request.isCentre() ? "game" : "tavrin-tiles",
+              outcome.describe().constData());
+    }
+    QDir::setCurrent(previous);
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+}
+
+void TestPictureCorpus::sixteenLargestPictures()
+{
+    // The two costliest legal kinds: a PNG with alpha decodes into 64 MB, and a progressive
+    // JPEG holds 48 MB of coefficients. Only the centre of each is kept.
+    QTemporaryDir folder;
+    // Plain, so that it stays far below the file size limit; its decoding costs the same.
+    QImage alpha(4096, 4096, QImage::Format_ARGB32);
+    alpha.fill(qRgba(200, 120, 40, 180));
+    const QByteArray png = PictureCorpus::written(alpha, "PNG");
+    alpha = QImage();
+    JpegOptions progressive = options({4096, 4096});
+    progressive.progressive = true;
+    const QByteArray jpeg = PictureCorpus::jpeg(progressive);
+    for (int i = 0; i < 16; ++i) {
+        QFile file(folder.filePath(QStringLiteral("%1.jpg").arg(i)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(i % 2 ? jpeg : png);
+    }
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+
+    LimitedRun::Limits sixteen;
+    sixteen.cpuSeconds = 16;
+    sixteen.memoryBytes = 400 * 1024 * 1024;
+    sixteen.wallSeconds = 120;
+    const LimitedRun::Outcome outcome = LimitedRun::run(
+        [] {
+            QList<QPixmap> kept;
+            for (int i = 0; i < 16; ++i)
+                kept.append(PictureLoader::load(QStringLiteral("%1.jpg").arg(i)));
+            return QByteArray::number(kept.size());
+        },
+        LimitedRun::scaledForThisBuild(sixteen));
+    QDir::setCurrent(previous);
+    QVERIFY2(outcome.end == LimitedRun::Outcome::End::Finished, outcome.describe());
+    QCOMPARE(outcome.answer, QByteArray("16"));
+    qInfo("sixteen pictures: %s", outcome.describe().constData());
+}
+
+void TestPictureCorpus::pipeSwappedInNeverHangs()
+{
+    QTemporaryDir folder;
+    const QByteArray picture = QFile::encodeName(folder.filePath(QStringLiteral("3.jpg")));
+    const QByteArray file = QFile::encodeName(folder.filePath(QStringLiteral("file")));
+    const QByteArray pipe = QFile::encodeName(folder.filePath(QStringLiteral("pipe")));
+    placeFile(Place::File, PictureCorpus::jpeg(options()), folder.path());
+    QVERIFY(::rename(picture.constData(), file.constData()) == 0);
+
+    // Another process puts the picture and a named pipe in turn under the picture's name, each
+    // in one atomic step, for as long as the reading goes on.
+    const pid_t swapper = ::fork();
+    QVERIFY(swapper >= 0);
+    if (swapper == 0) {
+        const QByteArray link = file + ".link";
+        for (;;) {
+            if (::link(file.constData(), link.constData()) == 0)
+                ::rename(link.constData(), picture.constData());
+            if (::mkfifo(pipe.constData(), 0644) == 0)
+                ::rename(pipe.constData(), picture.constData());
+        }
+    }
+    LimitedRun::Limits limits;
+    limits.cpuSeconds = 10;
+    const LimitedRun::Outcome outcome = LimitedRun::run(
+        [&] {
+            QByteArray kinds;
+            for (int i = 0; i < 300; ++i) {
+                const Kind kind = PictureReader::decodeFile(QString::fromLocal8Bit(picture),
+                                                            PictureRequest::centre(64))
+                                      .problem.kind();
+                kinds += kind == Kind::None ? 'w' : kind == Kind::NotRegular ? 'p' : '?';
+            }
+            return kinds;
+        },
+        LimitedRun::scaledForThisBuild(limits));
+    ::kill(swapper, SIGKILL);
+    ::waitpid(swapper, nullptr, 0);
+
+    QVERIFY2(outcome.end == LimitedRun::Outcome::End::Finished, outcome.describe());
+    QCOMPARE(outcome.answer.size(), 300);
+    QVERIFY2(!outcome.answer.contains('?'), outcome.answer.constData());
+    QVERIFY2(outcome.answer.contains('w') && outcome.answer.contains('p'),
+             outcome.answer.constData());
+}
+
+QTEST_MAIN(TestPictureCorpus)
+#include "tst_picturecorpus.moc"
