@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 class TestTavrinTiles : public QObject
 {
@@ -336,8 +338,11 @@ void TestTavrinTiles::unwritableFolderIsExplained_data()
     QTest::newRow("empty name") << "" << false << "il nome della cartella è vuoto";
     QTest::newRow("under a file") << "photo.png/set" << false
                                   << "una parte del percorso è un file, non una cartella";
+#ifdef Q_OS_UNIX
+    // Windows keeps its permissions in access lists, which file modes do not set.
     QTest::newRow("without permission")
         << "closed/set" << true << "manca il permesso di scrivere lì";
+#endif
 }
 
 void TestTavrinTiles::unwritableFolderIsExplained()
@@ -358,6 +363,7 @@ void TestTavrinTiles::unwritableFolderIsExplained()
 
     QStringList arguments{QStringLiteral("photo.png"), folder};
     QString program = QStringLiteral(TAVRIN_TILES_COMMAND);
+#ifdef Q_OS_UNIX
     // CI runs as root, who may write anywhere: the case is run as the unprivileged user.
     if (unprivileged && geteuid() == 0) {
         arguments.prepend(program);
@@ -366,6 +372,9 @@ void TestTavrinTiles::unwritableFolderIsExplained()
                     arguments;
         program = QStringLiteral("setpriv");
     }
+#else
+    Q_UNUSED(unprivileged);
+#endif
     const Run run = runTiles(work.path(), arguments, program);
 
     QCOMPARE(run.status, 1);
