@@ -287,7 +287,14 @@ void TestPictureLoader::reportsInItsOwnWords()
 void TestPictureLoader::showsTheFolderNameAsText()
 {
     PictureFolder outer(false);
+#ifdef Q_OS_WIN
+    // Windows takes no control characters in a name, but direction controls it does.
+    const QString name = QStringLiteral("abc\u202Edef\u2069ghi");
+    const QString shown = QStringLiteral("abc<U+202E>def<U+2069>ghi");
+#else
     const QString name = QStringLiteral("abc\u202Edef\u2069\nghi");
+    const QString shown = QStringLiteral("abc<U+202E>def<U+2069><U+000A>ghi");
+#endif
     QVERIFY(QDir(outer.path()).mkdir(name));
     const QString inner = QDir(outer.path()).filePath(name);
     QDir::setCurrent(inner);
@@ -302,8 +309,7 @@ void TestPictureLoader::showsTheFolderNameAsText()
 
     // The name's own controls are written out, so none can end the isolate early or turn the
     // rest of the line around.
-    QVERIFY2(message.contains(QStringLiteral("abc<U+202E>def<U+2069><U+000A>ghi\"\u2069: il file "
-                                             "non esiste.")),
+    QVERIFY2(message.contains(shown + QStringLiteral("\"\u2069: il file non esiste.")),
              qPrintable(message));
     QCOMPARE(message.count(QChar(0x2068)), 2);
     QCOMPARE(message.count(QChar(0x2069)), 2);

@@ -128,8 +128,10 @@ Run runTiles(const QString &folder, const QStringList &arguments,
     process.start(program, arguments);
     if (!process.waitForFinished(30000))
         return {-1, QStringLiteral("did not finish")};
+    // Windows' C library ends each printed line with CR LF.
     return {process.exitCode(),
-            QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())};
+            QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())
+                .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))};
 }
 
 } // namespace
@@ -379,9 +381,9 @@ void TestTavrinTiles::unwritableFolderIsExplained()
 
     QCOMPARE(run.status, 1);
     const QString shown =
-        folder.isEmpty()
-            ? QString()
-            : QStringLiteral("impossibile creare la cartella \u2068\"%1\"\u2069: ").arg(folder);
+        folder.isEmpty() ? QString()
+                         : QStringLiteral("impossibile creare la cartella \u2068\"%1\"\u2069: ")
+                               .arg(QDir::toNativeSeparators(folder));
     QCOMPARE(run.output, QStringLiteral("tavrin-tiles: %1%2\n").arg(shown, reason));
 }
 
