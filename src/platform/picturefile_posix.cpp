@@ -1,7 +1,7 @@
 // Reads a picture file whole, on POSIX systems.
 #include "platform/picturefile.h"
 
-#include "platform/picturelimits.h"
+#include "platform/openedfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,11 +18,6 @@ namespace PictureFile {
 namespace {
 
 using Kind = PictureProblem::Kind;
-
-Contents refused(Kind kind, qint64 number = 0)
-{
-    return {{}, PictureProblem(kind, PictureProblem::Format::Unknown, number)};
-}
 
 QByteArray parentOf(const QByteArray &path)
 {
@@ -96,37 +91,14 @@ Contents read(const QString &path)
     {};
     if (::fstat(file.get(), &status) != 0)
         return refused(Kind::ReadFailed, errno);
-    if (S_ISDIR(status.st_mode))
-        return refused(Kind::IsFolder);
-    if (!S_ISREG(status.st_mode))
-        return refused(Kind::NotRegular);
-    if (status.st_size > PictureLimits::maximumFileSize)
-        return refused(Kind::FileTooLarge, status.st_size);
-
-    // The size is read again as the bytes come: a file that grows meanwhile is still capped.
-    QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
-    qsizetype filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            if (filled > PictureLimits::maximumFileSize)
-                return refused(Kind::FileTooLarge, filled);
-            bytes.resize(qMin<qsizetype>(bytes.size() * 2, PictureLimits::maximumFileSize + 1));
+    const OpenedFile opened{S_ISDIR(status.st_mode), S_ISREG(status.st_mode), status.st_size};
+    return readOpened(opened, [&file](char *into, qint64 room) -> qint64 {
+        for (;;) {
+            const ssize_t count = ::read(file.get(), into, size_t(room));
+            if (count >= 0 || errno != EINTR)
+                return count;
         }
-        const ssize_t count =
-            ::read(file.get(), bytes.data() + filled, size_t(bytes.size() - filled));
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return refused(Kind::ReadFailed, errno);
-        }
-        if (count == 0)
-            break;
-        filled += count;
-    }
-    if (filled == 0)
-        return refused(Kind::Empty);
-    bytes.truncate(filled);
-    return {bytes, {}};
+    });
 }
 
 QString folderOf(const QString &path)

@@ -1,7 +1,7 @@
 // Reads a picture file whole, on Windows, where no named pipe can stand in a folder.
 #include "platform/picturefile.h"
 
-#include "platform/picturelimits.h"
+#include "platform/openedfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,11 +17,6 @@ namespace PictureFile {
 namespace {
 
 using Kind = PictureProblem::Kind;
-
-Contents refused(Kind kind, qint64 number = 0)
-{
-    return {{}, PictureProblem(kind, PictureProblem::Format::Unknown, number)};
-}
 
 Contents refusedOpen(int error, const QString &path)
 {
@@ -74,33 +69,11 @@ Contents read(const QString &path)
     {};
     if (::_fstat64(file.get(), &status) != 0)
         return refused(Kind::ReadFailed, errno);
-    if ((status.st_mode & _S_IFMT) == _S_IFDIR)
-        return refused(Kind::IsFolder);
-    if ((status.st_mode & _S_IFMT) != _S_IFREG)
-        return refused(Kind::NotRegular);
-    if (status.st_size > PictureLimits::maximumFileSize)
-        return refused(Kind::FileTooLarge, status.st_size);
-
-    QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
-    qsizetype filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            if (filled > PictureLimits::maximumFileSize)
-                return refused(Kind::FileTooLarge, filled);
-            bytes.resize(qMin<qsizetype>(bytes.size() * 2, PictureLimits::maximumFileSize + 1));
-        }
-        const int count = ::_read(file.get(), bytes.data() + filled,
-                                  unsigned(qMin<qsizetype>(bytes.size() - filled, INT_MAX)));
-        if (count < 0)
-            return refused(Kind::ReadFailed, errno);
-        if (count == 0)
-            break;
-        filled += count;
-    }
-    if (filled == 0)
-        return refused(Kind::Empty);
-    bytes.truncate(filled);
-    return {bytes, {}};
+    const OpenedFile opened{(status.st_mode & _S_IFMT) == _S_IFDIR,
+                            (status.st_mode & _S_IFMT) == _S_IFREG, status.st_size};
+    return readOpened(opened, [&file](char *into, qint64 room) -> qint64 {
+        return ::_read(file.get(), into, unsigned(qMin<qint64>(room, INT_MAX)));
+    });
 }
 
 QString folderOf(const QString &path)

@@ -1,0 +1,48 @@
+// What both systems' picture file readers share once a file is open.
+#include "platform/openedfile.h"
+
+#include "platform/picturelimits.h"
+
+#include <cerrno>
+
+namespace PictureFile {
+
+using Kind = PictureProblem::Kind;
+
+Contents refused(Kind kind, qint64 number)
+{
+    return {{}, PictureProblem(kind, PictureProblem::Format::Unknown, number)};
+}
+
+Contents readOpened(const OpenedFile &file, const std::function<qint64(char *, qint64)> &readSome)
+{
+    if (file.isFolder)
+        return refused(Kind::IsFolder);
+    if (!file.isRegular)
+        return refused(Kind::NotRegular);
+    if (file.size > PictureLimits::maximumFileSize)
+        return refused(Kind::FileTooLarge, file.size);
+
+    // The size is read again as the bytes come: a file that grows meanwhile is still capped.
+    QByteArray bytes(qsizetype(file.size) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled > PictureLimits::maximumFileSize)
+                return refused(Kind::FileTooLarge, filled);
+            bytes.resize(qMin<qsizetype>(bytes.size() * 2, PictureLimits::maximumFileSize + 1));
+        }
+        const qint64 count = readSome(bytes.data() + filled, bytes.size() - filled);
+        if (count < 0)
+            return refused(Kind::ReadFailed, errno);
+        if (count == 0)
+            break;
+        filled += count;
+    }
+    if (filled == 0)
+        return refused(Kind::Empty);
+    bytes.truncate(filled);
+    return {bytes, {}};
+}
+
+} // namespace PictureFile
