@@ -10,7 +10,7 @@ class Cell
 public:
     virtual ~Cell() = default;
 
-    virtual QString label() const = 0;
+    virtual const QString &label() const = 0;
     virtual void setLabel(const QString &label) = 0;
 
     virtual QPixmap picture() const = 0;

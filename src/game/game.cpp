@@ -27,21 +27,15 @@ void Game::restart()
     NewGame(qint16(Text::numericValue(Text::firstCharacter(BoardFormat))));
 }
 
-void Game::refuseOtherSides(qint16 n)
+void Game::refuseSide(qint16 n)
 {
-    // The board exists in one size only; any other side would reach past its cells.
-    if (n != side)
-        throw RuntimeError(tr("Tabellone %1 × %1 non previsto.").arg(n));
+    throw RuntimeError(tr("Tabellone %1 × %1 non previsto.").arg(n));
 }
 
-Cell &Game::cellAt(qint16 row, qint16 column) const
+void Game::refuseOffBoard(qint16 row, qint16 column)
 {
-    if (row < 0 || row >= side || column < 0 || column >= side)
-        throw RuntimeError(
-            tr("Casella fuori dal tabellone: riga %1, colonna %2.").arg(row).arg(column));
-    Cell *cell = Grid[row][column];
-    Q_ASSERT_X(cell, "Game::cellAt", "the board is reached only after NewGame has bound it");
-    return *cell;
+    throw RuntimeError(
+        tr("Casella fuori dal tabellone: riga %1, colonna %2.").arg(row).arg(column));
 }
 
 void Game::MoveTile(qint16 index, qint16 n)

@@ -39,8 +39,16 @@ public:
     // A side other than 4 is a RuntimeError.
     void NewGame(qint16 n);
 
-    // The cell at row and column, both 0 to 3; a RuntimeError outside the board.
-    Cell &cellAt(qint16 row, qint16 column) const;
+    // The cell at row and column, both 0 to 3; a RuntimeError outside the board. Inline: a new
+    // game's shuffle reaches a cell some eighteen thousand times.
+    Cell &cellAt(qint16 row, qint16 column) const
+    {
+        if (row < 0 || row >= side || column < 0 || column >= side) [[unlikely]]
+            refuseOffBoard(row, column);
+        Cell *cell = Grid[row][column];
+        Q_ASSERT_X(cell, "Game::cellAt", "the board is reached only after NewGame has bound it");
+        return *cell;
+    }
 
     qint32 moveCount() const { return MoveCount; }
     bool isInPlay() const { return InPlay; }
@@ -50,7 +58,15 @@ private:
     // Lets a test put the count next to its limit, which no test could play its way to in time.
     friend class GameTestAccess;
 
-    static void refuseOtherSides(qint16 n);
+    // The board exists in one size only; any other side would reach past its cells. Inline, so
+    // that what follows is compiled for the one side.
+    static void refuseOtherSides(qint16 n)
+    {
+        if (n != side) [[unlikely]]
+            refuseSide(n);
+    }
+    [[noreturn]] static void refuseSide(qint16 n);
+    [[noreturn]] static void refuseOffBoard(qint16 row, qint16 column);
     Cell &cellAt(Place place) const { return cellAt(place.row, place.column); }
     void countMove(qint16 n, Place formerGap);
     bool isSolved(qint16 n) const;

@@ -3,6 +3,8 @@
 
 #include <QIcon>
 #include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 TileButton::TileButton(QWidget *parent)
     : QPushButton(parent)
@@ -18,9 +20,11 @@ void TileButton::setTag(const QString &tag)
 
 void TileButton::setPicture(const QPixmap &picture)
 {
+    // A shuffle hands pictures from button to button hundreds of times between two paints, so
+    // the icon the style draws is made only when painting.
     m_picture = picture;
-    setIcon(QIcon(picture));
     setIconSize(picture.deviceIndependentSize().toSize());
+    update();
 }
 
 void TileButton::keyPressEvent(QKeyEvent *event)
@@ -32,4 +36,13 @@ void TileButton::keyPressEvent(QKeyEvent *event)
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void TileButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.icon = QIcon(m_picture);
+    painter.drawControl(QStyle::CE_PushButton, option);
 }

@@ -12,7 +12,7 @@ class TileButton : public QPushButton
 public:
     explicit TileButton(QWidget *parent = nullptr);
 
-    QString tag() const { return m_tag; }
+    const QString &tag() const { return m_tag; }
     void setTag(const QString &tag);
 
     // The very picture last set: QPixmap is shared, so no image is copied either way.
@@ -21,6 +21,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QString m_tag;

@@ -7,7 +7,7 @@ ButtonCell::ButtonCell(TileButton *button)
     : m_button(button)
 {}
 
-QString ButtonCell::label() const
+const QString &ButtonCell::label() const
 {
     return m_button->tag();
 }
@@ -15,9 +15,17 @@ QString ButtonCell::label() const
 void ButtonCell::setLabel(const QString &label)
 {
     m_button->setTag(label);
+}
+
+void ButtonCell::describe()
+{
     // The label is never drawn; a screen reader is the only way to read it without the picture.
+    const QString &label = m_button->tag();
+    if (m_describedLabel == label)
+        return;
     m_button->setAccessibleName(label.isEmpty() ? tr("Casella vuota")
                                                 : tr("Tessera %1").arg(label));
+    m_describedLabel = label;
 }
 
 QPixmap ButtonCell::picture() const

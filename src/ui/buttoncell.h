@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+
 class TileButton;
 
 class ButtonCell final : public Cell
@@ -16,12 +18,17 @@ public:
     ButtonCell() = default;
     explicit ButtonCell(TileButton *button);
 
-    QString label() const override;
+    const QString &label() const override;
     void setLabel(const QString &label) override;
 
     QPixmap picture() const override;
     void setPicture(const QPixmap &picture) override;
 
+    // Gives the button the name a screen reader reads for the label it holds now. The rules
+    // change labels hundreds of times in one shuffle, so the window calls this once they are done.
+    void describe();
+
 private:
     TileButton *m_button = nullptr;
+    std::optional<QString> m_describedLabel;
 };

@@ -168,6 +168,13 @@ void Tavrin::load()
     for (int i = 0; i < Game::cellCount; ++i)
         b[i]->setPicture(PictureLoader::load(Text::decimalText(i) + QStringLiteral(".jpg")));
     m_game->startUp();
+    describeTiles();
+}
+
+void Tavrin::describeTiles()
+{
+    for (ButtonCell &cell : m_cells)
+        cell.describe();
 }
 
 void Tavrin::showAbout()
@@ -180,12 +187,14 @@ void Tavrin::showAbout()
 void Tavrin::restart()
 {
     m_game->restart();
+    describeTiles();
     TotMosse->setFocus();
 }
 
 void Tavrin::tileClicked(qint16 index)
 {
     m_game->MoveTile(index);
+    describeTiles();
 }
 
 void Tavrin::showMoveCount(const QString &text)
@@ -195,5 +204,7 @@ void Tavrin::showMoveCount(const QString &text)
 
 void Tavrin::showMessage(const QString &text)
 {
+    // The rules are still at work, but a screen reader may read the board while the box is up.
+    describeTiles();
     ModalMessage::show(this, text);
 }

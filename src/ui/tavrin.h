@@ -37,6 +37,7 @@ private:
     void buildLayout();
     void shareTilePalette();
     void load();
+    void describeTiles();
 
     void showAbout();
     void restart();

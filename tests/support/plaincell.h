@@ -6,7 +6,7 @@
 class PlainCell final : public Cell
 {
 public:
-    QString label() const override { return m_label; }
+    const QString &label() const override { return m_label; }
     void setLabel(const QString &label) override { m_label = label; }
 
     QPixmap picture() const override { return m_picture; }
