@@ -62,6 +62,7 @@ struct Session
     QRect storedPart;
     QRect decodedPart;
     QImage decoded;
+    std::vector<JSAMPROW> rows;
     std::vector<JSAMPLE> lastRow;
     QSize shownSize;
     bool cmyk = false;
@@ -290,9 +291,14 @@ bool run(Session *session)
     session->decoded = QImage(int(width), int(bottom - top), formatOf(info.out_color_space));
     if (session->decoded.isNull())
         fail(session, Kind::TooMuchMemory, qint64(width) * (bottom - top) * 4);
+    // All the rows asked for at once: one row at a time costs libjpeg a copy out of its own
+    // buffer for every row that upsampling makes in pairs.
+    session->rows.resize(bottom - top);
+    for (JDIMENSION y = 0; y < bottom - top; ++y)
+        session->rows[y] = session->decoded.scanLine(int(y));
     while (info.output_scanline < bottom) {
-        JSAMPROW row = session->decoded.scanLine(int(info.output_scanline - top));
-        if (jpeg_read_scanlines(&info, &row, 1) != 1)
+        const JDIMENSION done = info.output_scanline - top;
+        if (jpeg_read_scanlines(&info, session->rows.data() + done, bottom - top - done) == 0)
             fail(session, Kind::Damaged);
     }
     // Skipping to the very end would mark the image as read without reading it, so the last

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QStringList>
 
 #include <cstdio>
@@ -14,7 +15,12 @@ namespace {
 // quality is the JPEG quality; a PNG is lossless at any setting and takes the default compression.
 bool save(const QImage &image, const QString &fileName, int quality = -1)
 {
-    if (image.save(fileName, nullptr, quality))
+    QImageWriter writer(fileName);
+    writer.setQuality(quality);
+    // Huffman tables made for the picture: the same pixels in fewer bits, which the game decodes
+    // sixteen times at every start.
+    writer.setOptimizedWrite(true);
+    if (writer.write(image))
         return true;
     std::fprintf(stderr, "tavrin-art: cannot write %s\n", qUtf8Printable(fileName));
     return false;
