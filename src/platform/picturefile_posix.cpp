@@ -55,25 +55,7 @@ Contents refusedOpen(int error, const QByteArray &path)
     }
 }
 
-class Descriptor
-{
-public:
-    explicit Descriptor(int descriptor)
-        : m_descriptor(descriptor)
-    {}
-    ~Descriptor()
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-
-    int get() const { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
+using FileDescriptor = Descriptor<::close>;
 
 } // namespace
 
@@ -83,7 +65,8 @@ Contents read(const QString &path)
     if (name.isEmpty())
         return refused(Kind::Missing);
     // O_NONBLOCK: opening a named pipe with no writer returns at once instead of waiting.
-    const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const FileDescriptor file(
+        ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0)
         return refusedOpen(errno, name);
 

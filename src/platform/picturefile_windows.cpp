@@ -34,25 +34,7 @@ Contents refusedOpen(int error, const QString &path)
     }
 }
 
-class Descriptor
-{
-public:
-    explicit Descriptor(int descriptor)
-        : m_descriptor(descriptor)
-    {}
-    ~Descriptor()
-    {
-        if (m_descriptor >= 0)
-            ::_close(m_descriptor);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-
-    int get() const { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
+using FileDescriptor = Descriptor<::_close>;
 
 } // namespace
 
@@ -61,7 +43,7 @@ Contents read(const QString &path)
     if (path.isEmpty())
         return refused(Kind::Missing);
     const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
-    const Descriptor file(::_wopen(name.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
+    const FileDescriptor file(::_wopen(name.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
     if (file.get() < 0)
         return refusedOpen(errno, path);
 
