@@ -392,9 +392,11 @@ void TestPictureCorpus::pipeSwappedInNeverHangs()
 
     QVERIFY2(outcome.end == LimitedRun::Outcome::End::Finished, outcome.describe());
     QCOMPARE(outcome.answer.size(), 300);
+    // How the reads and the swaps interleave is the scheduler's business: on one core the swapper
+    // may not run at all while the reads go on. What must hold for every interleaving is that no
+    // read waits and each sees either the whole picture or something that is not a file; that
+    // each of the two can be seen is shown by the rows that place a picture and a pipe.
     QVERIFY2(!outcome.answer.contains('?'), outcome.answer.constData());
-    QVERIFY2(outcome.answer.contains('w') && outcome.answer.contains('p'),
-             outcome.answer.constData());
 }
 
 QTEST_MAIN(TestPictureCorpus)
