@@ -26,6 +26,14 @@ package_check_packages=(lintian appstream)
 xserver_test_packages=(xvfb openbox x11-utils imagemagick)
 # A private X server to take the screenshot on, and the tools that find the window and save it.
 screenshot_packages=(xvfb x11-utils imagemagick)
+# The Windows build: the MinGW-w64 cross-compilers, Debian's Qt tools for the host side of Qt's
+# cross-build, and apt-get source's unpacker; then Wine, NSIS and the zip tools to package and
+# test it, on a private X server with a window manager, read back with xdotool and Python.
+windows_packages=(ninja-build dpkg-dev ca-certificates
+                  mingw-w64 gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix nasm
+                  qt6-base-dev-tools libgl-dev
+                  wine wine64 nsis zip unzip
+                  xvfb xauth openbox x11-utils xdotool imagemagick python3)
 
 # Prints, one a line, the packages that the command named first needs.
 packages_for() {
@@ -35,6 +43,8 @@ packages_for() {
         test) lists=(build_packages test_packages format_packages package_check_packages
                     xserver_test_packages) ;;
         screenshot) lists=(build_packages screenshot_packages) ;;
+        # The build-time tools are built for this machine, so the game's own build list comes too.
+        windows) lists=(build_packages windows_packages) ;;
         *)
             echo "packages_for: no command '$1'" >&2
             return 1
