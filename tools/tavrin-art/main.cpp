@@ -51,19 +51,19 @@ int main(int argc, char *argv[])
         ok = save(Artwork::tile(i + 1), tiles.filePath(QStringLiteral("%1.jpg").arg(i)), 95) && ok;
     ok = save(Artwork::gap(), tiles.filePath(QStringLiteral("15.jpg")), 95) && ok;
 
-    // The window and the Windows icon take the small sizes; desktop icon themes take them all.
-    QList<QImage> windowSizes;
+    // Desktop icon themes and the Windows icon take every size, up to the 256 pixels that
+    // Explorer's largest view and a scaled display want.
+    QList<QImage> allSizes;
     for (int side : {16, 32, 48, 64, 128, 256}) {
         const QImage image = Artwork::icon(side);
         if (image.isNull()) {
             std::fprintf(stderr, "tavrin-art: cannot read the icon's drawing\n");
             return 1;
         }
-        if (side <= 48)
-            windowSizes.append(image);
+        allSizes.append(image);
         ok = save(image, icons.filePath(QStringLiteral("tavrin-%1.png").arg(side))) && ok;
     }
-    if (!IcoFile::write(icons.filePath(QStringLiteral("tavrin.ico")), windowSizes)) {
+    if (!IcoFile::write(icons.filePath(QStringLiteral("tavrin.ico")), allSizes)) {
         std::fprintf(stderr, "tavrin-art: cannot write tavrin.ico\n");
         ok = false;
     }

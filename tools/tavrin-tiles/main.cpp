@@ -1,4 +1,5 @@
 // tavrin-tiles: cuts the player's own picture into a set of tiles that Tavrin plays with.
+#include "consoletext.h"
 #include "platform/picturereader.h"
 #include "platform/text.h"
 #include "tilecutter.h"
@@ -9,8 +10,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QStringList>
-
-#include <cstdio>
 
 namespace {
 
@@ -28,12 +27,31 @@ danneggiata non scrive nulla.
 
 Per giocare con le nuove tessere:
 
-  cd CARTELLA && tavrin
 )";
 
 QString tr(const char *text)
 {
     return QCoreApplication::translate("tavrin-tiles", text);
+}
+
+// The game reads its pictures from the folder it starts in; this says how to start it in the
+// folder given, in the shells of the system it runs on.
+QString playAdvice(const QString &folder)
+{
+#ifdef Q_OS_WIN
+    // The game is not on the PATH but beside tavrin-tiles. PowerShell expands $ and ` between
+    // double quotes; between single ones it takes all as it is, a quote written twice.
+    const QString game = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() +
+                                                  QStringLiteral("/tavrin.exe"));
+    const auto single = [](QString text) {
+        return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\'';
+    };
+    return tr("nel Prompt dei comandi:  cd /d \"%1\" && \"%2\"\n"
+              "  in PowerShell:  Start-Process %3 -WorkingDirectory %4")
+        .arg(folder, game, single(game), single(folder));
+#else
+    return QStringLiteral("cd %1 && tavrin").arg(folder);
+#endif
 }
 
 // tavrin-tiles speaks for itself; Qt's own notes about its surroundings would only muddle
@@ -42,14 +60,14 @@ void dropMessage(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 int fail(const QString &message)
 {
-    std::fprintf(stderr, "tavrin-tiles: %s\n", qUtf8Printable(message));
+    ConsoleText::write(stderr, QStringLiteral("tavrin-tiles: ") + message + u'\n');
     return 1;
 }
 
 int usageError(const QString &message)
 {
-    std::fprintf(stderr, "tavrin-tiles: %s\n%s\n", qUtf8Printable(message),
-                 qUtf8Printable(tr("Per l'aiuto: tavrin-tiles --help")));
+    ConsoleText::write(stderr, QStringLiteral("tavrin-tiles: ") + message + u'\n' +
+                                   tr("Per l'aiuto: tavrin-tiles --help") + u'\n');
     return 2;
 }
 
@@ -73,8 +91,10 @@ int main(int argc, char *argv[])
     const QStringList arguments = application.arguments().mid(1);
     for (const QString &argument : arguments) {
         if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h")) {
-            std::fputs(qUtf8Printable(tr(help)), stdout);
-            return 0;
+            return ConsoleText::write(stdout, tr(help) + QStringLiteral("  ") +
+                                                  playAdvice(tr("CARTELLA")) + u'\n')
+                       ? 0
+                       : 1;
         }
         if (argument == QStringLiteral("--no-numbers"))
             numbered = false;
@@ -110,7 +130,9 @@ int main(int argc, char *argv[])
         return fail(error);
 
     const QString shown = QDir::toNativeSeparators(folder);
-    std::printf("%s\n", qUtf8Printable(
-                            tr("Tessere scritte in %1. Per giocare: cd %1 && tavrin").arg(shown)));
-    return 0;
+    return ConsoleText::write(
+               stdout,
+               tr("Tessere scritte in %1. Per giocare:\n  %2\n").arg(shown, playAdvice(shown)))
+               ? 0
+               : 1;
 }
