@@ -24,9 +24,6 @@ danneggiata non scrive nulla.
   --no-numbers  non scrive il numero nell'angolo di ogni tessera
   --force       sostituisce le immagini già presenti in CARTELLA
   --help        mostra questo aiuto
-
-Per giocare con le nuove tessere:
-
 )";
 
 QString tr(const char *text)
@@ -34,8 +31,8 @@ QString tr(const char *text)
     return QCoreApplication::translate("tavrin-tiles", text);
 }
 
-// The game reads its pictures from the folder it starts in; this says how to start it in the
-// folder given, in the shells of the system it runs on.
+// How to play with the tiles of the folder given, in the shells of the system it runs on: the
+// game reads its pictures from the folder it starts in.
 QString playAdvice(const QString &folder)
 {
 #ifdef Q_OS_WIN
@@ -46,11 +43,13 @@ QString playAdvice(const QString &folder)
     const auto single = [](QString text) {
         return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\'';
     };
-    return tr("nel Prompt dei comandi:  cd /d \"%1\" && \"%2\"\n"
-              "  in PowerShell:  Start-Process %3 -WorkingDirectory %4")
+    return tr("Per giocare con le nuove tessere, nel Prompt dei comandi:\n\n"
+              "  cd /d \"%1\" && \"%2\"\n\n"
+              "o in PowerShell:\n\n"
+              "  Start-Process %3 -WorkingDirectory %4\n")
         .arg(folder, game, single(game), single(folder));
 #else
-    return QStringLiteral("cd %1 && tavrin").arg(folder);
+    return tr("Per giocare con le nuove tessere:\n\n  cd %1 && tavrin\n").arg(folder);
 #endif
 }
 
@@ -91,10 +90,8 @@ int main(int argc, char *argv[])
     const QStringList arguments = application.arguments().mid(1);
     for (const QString &argument : arguments) {
         if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h")) {
-            return ConsoleText::write(stdout, tr(help) + QStringLiteral("  ") +
-                                                  playAdvice(tr("CARTELLA")) + u'\n')
-                       ? 0
-                       : 1;
+            return ConsoleText::write(stdout, tr(help) + u'\n' + playAdvice(tr("CARTELLA"))) ? 0
+                                                                                             : 1;
         }
         if (argument == QStringLiteral("--no-numbers"))
             numbered = false;
@@ -130,9 +127,8 @@ int main(int argc, char *argv[])
         return fail(error);
 
     const QString shown = QDir::toNativeSeparators(folder);
-    return ConsoleText::write(
-               stdout,
-               tr("Tessere scritte in %1. Per giocare:\n  %2\n").arg(shown, playAdvice(shown)))
+    return ConsoleText::write(stdout,
+                              tr("Tessere scritte in %1.\n\n").arg(shown) + playAdvice(shown))
                ? 0
                : 1;
 }
