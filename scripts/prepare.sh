@@ -119,9 +119,10 @@ ensure_packages() {
         exit 1
     fi
     echo "Installing Debian packages: ${missing[*]}"
-    quietly apt-get update -q
-    quietly env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -q --no-install-recommends "${missing[@]}"
+    # Another apt on the machine, such as CI's other half, is waited for rather than failed on.
+    quietly apt-get -o DPkg::Lock::Timeout=600 update -q
+    quietly env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
+        install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # Configures and builds into the folder given first, with the CMake options that follow.
