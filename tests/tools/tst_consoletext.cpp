@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <memory>
 
 #ifdef Q_OS_WIN
 #include <fcntl.h>
@@ -42,12 +43,36 @@ void TestConsoleText::fileGetsUtf8()
 }
 
 #ifdef Q_OS_WIN
-// A console of the test's own, whose screen is read back as the characters it shows: what a
-// player in cmd or PowerShell sees, whatever the console's code page.
+namespace {
+
+// A console of the test's own while it lives, freed however the test ends.
+class OwnConsole
+{
+public:
+    OwnConsole()
+    {
+        FreeConsole();
+        m_made = AllocConsole();
+    }
+    ~OwnConsole()
+    {
+        if (m_made)
+            FreeConsole();
+    }
+    bool made() const { return m_made; }
+
+private:
+    bool m_made = false;
+};
+
+} // namespace
+
+// The console's screen is read back as the characters it shows: what a player in cmd or
+// PowerShell sees, whatever the console's code page.
 void TestConsoleText::consoleShowsTheCharacters()
 {
-    FreeConsole();
-    QVERIFY(AllocConsole());
+    const OwnConsole console;
+    QVERIFY(console.made());
     // The code page that Italian Windows gives a console, in which UTF-8 bytes would be mojibake.
     SetConsoleOutputCP(850);
     const HANDLE screen =
@@ -56,12 +81,12 @@ void TestConsoleText::consoleShowsTheCharacters()
     QVERIFY(screen != INVALID_HANDLE_VALUE);
     CONSOLE_SCREEN_BUFFER_INFO before;
     QVERIFY(GetConsoleScreenBufferInfo(screen, &before));
-    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(screen), _O_TEXT);
-    QVERIFY(descriptor != -1);
-    std::FILE *stream = _fdopen(descriptor, "w");
+    // The stream owns the screen's handle from here on.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> stream(
+        _fdopen(_open_osfhandle(reinterpret_cast<intptr_t>(screen), _O_TEXT), "w"), &std::fclose);
     QVERIFY(stream);
 
-    QVERIFY(ConsoleText::write(stream, italian));
+    QVERIFY(ConsoleText::write(stream.get(), italian));
 
     const QString line = italian.chopped(1);
     std::wstring shown(size_t(line.size()), L' ');
@@ -72,8 +97,6 @@ void TestConsoleText::consoleShowsTheCharacters()
     CONSOLE_SCREEN_BUFFER_INFO after;
     QVERIFY(GetConsoleScreenBufferInfo(screen, &after));
     QCOMPARE(after.dwCursorPosition.Y, SHORT(before.dwCursorPosition.Y + 1));
-    std::fclose(stream);
-    FreeConsole();
 }
 #endif
 
