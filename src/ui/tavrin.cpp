@@ -9,6 +9,7 @@
 #include "platform/pictureloader.h"
 #include "platform/text.h"
 #include "platform/tilebutton.h"
+#include "windowiconpixels.h"
 
 #include <QAction>
 #include <QIcon>
@@ -67,10 +68,13 @@ void Tavrin::buildLayout()
 {
     setObjectName(QStringLiteral("Tavrin"));
     setWindowTitle(QStringLiteral("Tavrin"));
-    // Pixmaps rather than file names: a file name makes QIcon look for icon-engine plugins.
+    // Pixmaps rather than file names: a file name makes QIcon look for icon-engine plugins. The
+    // pixels are the program's own, so no PNG is decoded at start-up.
     QIcon icon;
-    for (int size : {16, 32, 48})
-        icon.addPixmap(QPixmap(QStringLiteral(":/icons/tavrin-%1.png").arg(size)));
+    for (const WindowIconPixels::Image &image : WindowIconPixels::images) {
+        icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(image.pixels),
+                                                 image.side, image.side, QImage::Format_ARGB32)));
+    }
     setWindowIcon(icon);
 
     // The client area has no layout manager: the controls keep their places whatever the size.

@@ -2,6 +2,7 @@
 // captions, the menu, the focus and the Tab order, and a layout that never moves.
 #include "platform/tilebutton.h"
 #include "windowfixture.h"
+#include "windowiconpixels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +28,7 @@ private slots:
     void window_data();
     void window();
     void captionsAndColours();
+    void iconIsTheIconsPictures();
     void labelFitsItsControl();
     void countsFitTheCounter_data();
     void countsFitTheCounter();
@@ -121,6 +123,22 @@ void TestLayout::captionsAndColours()
     for (int i = 0; i < 16; ++i) {
         QVERIFY(m_fixture->b(i)->text().isEmpty());
         QCOMPARE(m_fixture->b(i)->iconSize(), QSize(35, 35));
+    }
+}
+
+void TestLayout::iconIsTheIconsPictures()
+{
+    // The window takes its icon from pixels in the program, which must be the PNGs' own: the
+    // desktop's icon theme shows the PNGs.
+    const QIcon icon = m_fixture->window->windowIcon();
+    QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+    for (const WindowIconPixels::Image &image : WindowIconPixels::images) {
+        const QImage png(QStringLiteral(TAVRIN_ICONS_FOLDER "/tavrin-%1.png").arg(image.side));
+        QCOMPARE(png.size(), QSize(image.side, image.side));
+        const QImage pixels(reinterpret_cast<const uchar *>(image.pixels), image.side, image.side,
+                            QImage::Format_ARGB32);
+        QCOMPARE(pixels, png.convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(icon.pixmap(png.size()).toImage(), QPixmap::fromImage(png).toImage());
     }
 }
 
