@@ -1,5 +1,6 @@
 // The main window as the player first sees it: every control in its place, the colours, the
 // captions, the menu, the focus and the Tab order, and a layout that never moves.
+#include "platform/fittedlabel.h"
 #include "platform/tilebutton.h"
 #include "windowfixture.h"
 #include "windowiconpixels.h"
@@ -144,8 +145,10 @@ void TestLayout::iconIsTheIconsPictures()
 
 void TestLayout::labelFitsItsControl()
 {
-    auto *label = m_fixture->window->findChild<QLabel *>(QStringLiteral("Label1"));
-    const QFontMetrics labelMetrics(label->font());
+    // The label draws its text in a font of its own where the window's is too large.
+    auto *label = m_fixture->window->findChild<FittedLabel *>(QStringLiteral("Label1"));
+    QVERIFY(label);
+    const QFontMetrics labelMetrics(label->drawnFont());
     QVERIFY(labelMetrics.horizontalAdvance(label->text()) <= label->width());
     QVERIFY(labelMetrics.height() <= label->height());
 }
