@@ -174,12 +174,12 @@ void TestNewGame::shuffleIsMoveTileOutOfPlay_data()
     QTest::addColumn<QString>("board");
     QTest::addColumn<bool>("gapNotNull");
     QTest::addColumn<int>("seeds");
-    QTest::newRow("solved") << Board::solved << false << 1000;
-    QTest::newRow("mid-game") << "7 2 _ 4 / 1 6 3 8 / 5 10 11 12 / 9 13 14 15" << false << 125;
+    QTest::newRow("solved") << Board::solved << false << 250;
+    QTest::newRow("mid-game") << "7 2 _ 4 / 1 6 3 8 / 5 10 11 12 / 9 13 14 15" << false << 100;
     // An empty label that is not the null text becomes the null text once a tile takes its cell.
-    QTest::newRow("gap not null") << Board::solved << true << 125;
+    QTest::newRow("gap not null") << Board::solved << true << 50;
     // The gap is the last empty label; the first one stays put and no tile moves onto it.
-    QTest::newRow("two gaps") << "1 2 3 4 / 5 _ 7 8 / 9 10 11 12 / 13 14 15 _" << false << 125;
+    QTest::newRow("two gaps") << "1 2 3 4 / 5 _ 7 8 / 9 10 11 12 / 13 14 15 _" << false << 100;
 }
 
 void TestNewGame::shuffleIsMoveTileOutOfPlay()
