@@ -46,6 +46,15 @@ std::vector<std::string> subjectEnvironment(const std::string &display)
 
 } // namespace
 
+std::vector<char *> nullTerminated(std::vector<std::string> &words)
+{
+    std::vector<char *> list;
+    for (std::string &word : words)
+        list.push_back(word.data());
+    list.push_back(nullptr);
+    return list;
+}
+
 double since(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -88,15 +97,9 @@ void die(const std::string &message)
 
 pid_t spawn(std::vector<std::string> words, const std::string &folder, const std::string &display)
 {
-    std::vector<char *> argv;
-    for (std::string &word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<char *> argv = nullTerminated(words);
     std::vector<std::string> environment = subjectEnvironment(display);
-    std::vector<char *> envp;
-    for (std::string &variable : environment)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
+    std::vector<char *> envp = nullTerminated(environment);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

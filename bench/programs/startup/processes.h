@@ -27,6 +27,8 @@ void endServer();
 // scratch folder and ends the benchmark.
 [[noreturn]] void die(const std::string &message);
 
+// The words as exec takes them, pointing into words.
+std::vector<char *> nullTerminated(std::vector<std::string> &words);
 // Runs the words as a command in the folder, on the display, with its output dropped.
 pid_t spawn(std::vector<std::string> words, const std::string &folder, const std::string &display);
 void end(pid_t pid);

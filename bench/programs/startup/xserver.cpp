@@ -28,10 +28,7 @@ std::string startServer()
     const std::string fd = std::to_string(pipeFds[1]);
     std::vector<std::string> words{"Xvfb",         "-displayfd", fd,    "-screen", "0",
                                    "1280x1024x24", "-nolisten",  "tcp", "-noreset"};
-    std::vector<char *> argv;
-    for (std::string &word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<char *> argv = nullTerminated(words);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
