@@ -28,9 +28,9 @@ danneggiata non scrive nulla.
 
   --no-numbers  non scrive il numero nell'angolo di ogni tessera
   --force       sostituisce le immagini già presenti in CARTELLA
-  --play        taglia IMMAGINE in una serie tutta sua tra i dati di Tavrin
-                e avvia il gioco su quella; senza IMMAGINE la fa scegliere.
-                Restano le %1 serie giocate più di recente.
+  --play        taglia IMMAGINE in tessere tutte sue tra i dati di Tavrin
+                e avvia il gioco con quelle; senza IMMAGINE la fa scegliere.
+                Restano le tessere delle %1 foto giocate più di recente.
   --help        mostra questo aiuto
 
 Per giocare con le nuove tessere:

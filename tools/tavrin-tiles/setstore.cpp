@@ -84,7 +84,7 @@ SetStore::Placed SetStore::place(const QList<QImage> &pieces)
         std::error_code renamed;
         std::filesystem::rename(pathOf(made), pathOf(folder), renamed);
         if (renamed)
-            error = tr("impossibile dare alla serie il suo nome %1").arg(shown(folder));
+            error = tr("impossibile mettere le tessere nella cartella %1").arg(shown(folder));
     }
     if (!error.isEmpty()) {
         QDir(made).removeRecursively();
@@ -129,28 +129,32 @@ void SetStore::prune(const QString &made) const
 {
     const QFileInfoList newestFirst =
         QDir(m_root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time);
-    int sets = 0;
+    QStringList sets;
     for (const QFileInfo &entry : newestFirst) {
-        const QString name = entry.fileName();
-        if (!isSetName(name))
-            continue;
-        ++sets;
-        if (sets > kept && name != made)
-            remove(name);
+        if (isSetName(entry.fileName()))
+            sets.append(entry.fileName());
+    }
+    // The oldest go first; one a game plays in stays, and the next oldest goes in its stead.
+    qsizetype over = sets.size() - kept;
+    for (auto set = sets.crbegin(); over > 0 && set != sets.crend(); ++set) {
+        if (*set != made && remove(*set))
+            --over;
     }
 }
 
-void SetStore::remove(const QString &name) const
+bool SetStore::remove(const QString &name) const
 {
     const QDir root(m_root);
     const QString folder = root.filePath(name);
     if (FolderUse::isCurrentFolderOfAProcess(folder))
-        return;
+        return false;
     // Out of the game's sight first, in one step: Windows refuses it for a folder some process
     // is started in, which is how a set a game plays in stays there.
     const QString deleted = root.filePath(deletedPrefix + name);
     std::error_code renamed;
     std::filesystem::rename(pathOf(folder), pathOf(deleted), renamed);
-    if (!renamed)
-        QDir(deleted).removeRecursively();
+    if (renamed)
+        return false;
+    QDir(deleted).removeRecursively();
+    return true;
 }

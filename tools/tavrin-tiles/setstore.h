@@ -11,7 +11,7 @@
 
 // A folder of sets named after what they show, so that one photo makes one set however often it
 // is played. A set appears whole or not at all. Only the newest sets stay: making one deletes
-// the oldest beyond that, save any a game is playing in. Every run that makes or deletes a set
+// the oldest beyond their number, passing over any a game is playing in. Every run that makes or deletes a set
 // holds the store's lock, so runs at the same time cannot undo each other's work.
 class SetStore
 {
@@ -45,7 +45,8 @@ private:
     QString lock();
     void clearLeftovers() const;
     void prune(const QString &made) const;
-    void remove(const QString &name) const;
+    // Deletes the set unless a game plays in it; true when it is gone.
+    bool remove(const QString &name) const;
 
     QString m_root;
     std::unique_ptr<QLockFile> m_lock;
