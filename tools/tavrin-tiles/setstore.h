@@ -11,8 +11,8 @@
 
 // A folder of sets named after what they show, so that one photo makes one set however often it
 // is played. A set appears whole or not at all. Only the newest sets stay: making one deletes
-// the oldest beyond their number, passing over any a game is playing in. Every run that makes or deletes a set
-// holds the store's lock, so runs at the same time cannot undo each other's work.
+// the oldest beyond their number, passing over any a game is playing in. Every run that makes or
+// deletes a set holds the store's lock, so runs at the same time cannot undo each other's work.
 class SetStore
 {
     Q_DECLARE_TR_FUNCTIONS(SetStore)
