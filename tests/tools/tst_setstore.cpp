@@ -145,10 +145,25 @@ void TestSetStore::theNewestStay()
 
     QTemporaryDir work;
     const QString root = work.filePath(QStringLiteral("sets"));
+    // The sets already there, each a plain copy of one whole set, which spares the disk the
+    // flushes of a real one: only their names and ages count.
+    const QDir whole(work.filePath(QStringLiteral("whole")));
+    QCOMPARE(TileSet::write(piecesOf(existing + 1), whole.path(), false), QString());
+    QList<QPair<QString, QByteArray>> pictures;
+    for (const QString &name : whole.entryList(QDir::Files)) {
+        QFile picture(whole.filePath(name));
+        QVERIFY(picture.open(QIODevice::ReadOnly));
+        pictures.append({name, picture.readAll()});
+    }
     QStringList folders;
     for (int set = 0; set < existing; ++set) {
         folders.append(QDir(root).filePath(SetStore::nameOf(piecesOf(set))));
-        QCOMPARE(TileSet::write(piecesOf(set), folders.last(), false), QString());
+        QVERIFY(QDir().mkpath(folders.last()));
+        for (const auto &[name, bytes] : pictures) {
+            QFile copy(QDir(folders.last()).filePath(name));
+            QVERIFY(copy.open(QIODevice::WriteOnly));
+            QCOMPARE(copy.write(bytes), bytes.size());
+        }
         age(folders.last(), 1000 - set);
     }
     if (oldestPlayedAgain)

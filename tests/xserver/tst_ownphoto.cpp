@@ -43,6 +43,8 @@ private slots:
     void dialogChoosesThePhoto();
     void refusedPhotoGivesTheBox_data();
     void refusedPhotoGivesTheBox();
+    void wrongUsageIsSaidOnTheTerminal_data();
+    void wrongUsageIsSaidOnTheTerminal();
 
 private:
     QString path(const QString &name) const { return m_work->filePath(name); }
@@ -406,6 +408,35 @@ void TestOwnPhoto::refusedPhotoGivesTheBox()
                  dataAsFile ? QStringList{QStringLiteral("file")} : QStringList());
     }
     QVERIFY(processesIn(m_work->path()).isEmpty());
+}
+
+void TestOwnPhoto::wrongUsageIsSaidOnTheTerminal_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("two photos") << QStringList{"--play", "mare.png", "monti.png"}
+                                << "con --play si gioca un'immagine alla volta";
+    QTest::newRow("another option") << QStringList{"--play", "--force", "mare.png"}
+                                    << "con --play non serve altra opzione: --force";
+}
+
+// Only a terminal gives --play such arguments, and it is told there, as for the other commands.
+void TestOwnPhoto::wrongUsageIsSaidOnTheTerminal()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, says);
+    writePhoto(path(QStringLiteral("home/mare.png")));
+    writePhoto(path(QStringLiteral("home/monti.png")));
+
+    QProcess run;
+    run.setWorkingDirectory(path(QStringLiteral("home")));
+    run.start(QStringLiteral(TAVRIN_TILES_COMMAND), arguments);
+    QVERIFY(run.waitForFinished(30000));
+
+    QCOMPARE(run.exitCode(), 2);
+    QCOMPARE(QString::fromUtf8(run.readAllStandardError()),
+             QStringLiteral("tavrin-tiles: %1\nPer l'aiuto: tavrin-tiles --help\n").arg(says));
+    QVERIFY(!QFileInfo::exists(data()));
 }
 
 TAVRIN_TEST_MAIN(TestOwnPhoto)

@@ -44,8 +44,12 @@ QString tr(const char *text)
 }
 
 // tavrin-tiles speaks for itself; Qt's own notes about its surroundings would only muddle
-// what the player reads.
-void dropMessage(QtMsgType, const QMessageLogContext &, const QString &) {}
+// what the player reads. Only what ends the program is said, such as --play finding no desktop.
+void dropMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg)
+        std::fprintf(stderr, "tavrin-tiles: %s\n", qUtf8Printable(message));
+}
 
 int fail(const QString &message)
 {
@@ -84,6 +88,11 @@ bool asksToPlay(int argc, char *argv[])
 // the player's desktop, and starts the game there.
 int play(int argc, char *argv[])
 {
+    // The help needs no desktop, nor the arguments as Qt decodes them.
+    for (int i = 1; i < argc; ++i) {
+        if (isHelp(QString::fromLocal8Bit(argv[i])))
+            return showHelp();
+    }
     QApplication application(argc, argv);
     // The game's name: its boxes bear it, and the player's data folder is named after it.
     QCoreApplication::setApplicationName(QStringLiteral("tavrin"));
@@ -92,8 +101,6 @@ int play(int argc, char *argv[])
     QStringList photos;
     const QStringList arguments = application.arguments().mid(1);
     for (const QString &argument : arguments) {
-        if (isHelp(argument))
-            return showHelp();
         if (argument == QStringLiteral("--play"))
             continue;
         if (argument.startsWith(u'-') && argument.size() > 1)
