@@ -77,20 +77,26 @@ start_log() {
     fi
 }
 
-# Runs a command with its output in $log when set; on failure it names the log, shows its end,
-# and stops.
+# Runs a command with its output in $log when set; on failure it says which command failed,
+# shows the end of that command's own output and the log's name, and stops.
 quietly() {
     if [ -z "$log" ]; then
         "$@"
         return
     fi
     start_log
-    if ! "$@" >>"$log" 2>&1; then
+    local output status=0
+    output=$(mktemp)
+    "$@" >"$output" 2>&1 || status=$?
+    cat "$output" >>"$log"
+    if [ "$status" -ne 0 ]; then
         echo "Failed: $*" >&2
-        echo "The whole log is $log; its last lines:" >&2
-        tail -n 25 "$log" >&2
+        echo "Its last lines follow; the whole log is $log" >&2
+        tail -n 40 "$output" >&2
+        rm -f "$output"
         exit 1
     fi
+    rm -f "$output"
 }
 
 # Installs the named packages when any is missing: with apt-get as root; otherwise it prints the
@@ -113,9 +119,10 @@ ensure_packages() {
         exit 1
     fi
     echo "Installing Debian packages: ${missing[*]}"
-    quietly apt-get update -q
-    quietly env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -q --no-install-recommends "${missing[@]}"
+    # Another apt on the machine, such as CI's other half, is waited for rather than failed on.
+    quietly apt-get -o DPkg::Lock::Timeout=600 update -q
+    quietly env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
+        install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # Configures and builds into the folder given first, with the CMake options that follow.
