@@ -223,6 +223,9 @@ void TestTavrinTiles::command_data()
                                 << "set" << QStringList{"--no-numbers"} << 0 << "tavrin";
     QTest::newRow("help") << ""
                           << "" << QStringList{"--help"} << 0 << "cd CARTELLA && tavrin";
+    QTest::newRow("help with --play, which needs no desktop for it")
+        << ""
+        << "" << QStringList{"--play", "--help"} << 0 << "--play        taglia IMMAGINE";
     QTest::newRow("missing picture") << "missing.png"
                                      << "set" << QStringList() << 1 << "missing.png";
     QTest::newRow("not a picture") << "words.png"
