@@ -234,6 +234,9 @@ void TestTavrinTiles::command_data()
 #endif
     QTest::newRow("help in UTF-8") << ""
                                    << "" << QStringList{"--help"} << 0 << "scurito, è la casella";
+    QTest::newRow("help with --play, which needs no desktop for it")
+        << ""
+        << "" << QStringList{"--play", "--help"} << 0 << "--play        taglia IMMAGINE";
     QTest::newRow("missing picture") << "missing.png"
                                      << "set" << QStringList() << 1 << "missing.png";
     QTest::newRow("not a picture") << "words.png"

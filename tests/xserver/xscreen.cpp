@@ -97,6 +97,20 @@ WId activeWindow()
     return match.hasMatch() ? WId(match.captured().toULongLong(nullptr, 16)) : 0;
 }
 
+QList<WId> windowsOf(qint64 process)
+{
+    const QString clients = QString::fromUtf8(run(
+        QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")}));
+    QList<WId> found;
+    static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (const QRegularExpressionMatch &match : id.globalMatch(clients)) {
+        const WId window = WId(match.captured().toULongLong(nullptr, 16));
+        if (numbers(property(window, QStringLiteral("_NET_WM_PID"))) == QList<int>{int(process)})
+            found.append(window);
+    }
+    return found;
+}
+
 QRect onScreen(const QWidget *widget, const QRect &part)
 {
     const QWidget *window = widget->window();

@@ -24,6 +24,8 @@ QRect geometry(WId window);
 QMargins frameExtents(WId window);
 // The window the window manager has activated (_NET_ACTIVE_WINDOW).
 WId activeWindow();
+// The windows the window manager manages for the process (_NET_CLIENT_LIST, _NET_WM_PID).
+QList<WId> windowsOf(qint64 process);
 
 // Where a part of a widget stands on the screen, from its window's place as the X server has it.
 QRect onScreen(const QWidget *widget, const QRect &part);
