@@ -24,6 +24,9 @@ format_packages=(clang-format)
 package_check_packages=(lintian appstream)
 # The X server, the window manager and the tools that read the screen, for tests/xserver.
 xserver_test_packages=(xvfb openbox x11-utils imagemagick)
+# The Wayland desktop of tests/xserver/on-weston.sh: weston on an X server, Qt's Wayland plugin,
+# and the X server's pointer and keys to play through weston.
+wayland_test_packages=(weston qt6-wayland xvfb x11-utils xdotool imagemagick)
 # A private X server to take the screenshot on, and the tools that find the window and save it.
 screenshot_packages=(xvfb x11-utils imagemagick)
 # The Windows build: the MinGW-w64 cross-compilers, Debian's Qt tools for the host side of Qt's
@@ -41,7 +44,7 @@ packages_for() {
     case $1 in
         play) lists=(build_packages) ;;
         test) lists=(build_packages test_packages format_packages package_check_packages
-                    xserver_test_packages) ;;
+                    xserver_test_packages wayland_test_packages) ;;
         screenshot) lists=(build_packages screenshot_packages) ;;
         # The build-time tools are built for this machine, so the game's own build list comes too.
         windows) lists=(build_packages windows_packages) ;;
