@@ -11,10 +11,10 @@ if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
 fi
 
 # The Debian packages, one list per purpose; packages_for says which lists a command takes.
-# Compiling the game, and running it: Qt's platform plugins are loaded at run time, and its
-# art is drawn with a font.
-build_packages=(cmake make g++ qt6-base-dev qt6-svg-dev qt6-qpa-plugins fonts-dejavu-core
-                libjpeg62-turbo-dev zlib1g-dev)
+# Compiling the game, and running it: Qt's platform plugins and its Italian words are loaded at
+# run time, and its art is drawn with a font.
+build_packages=(cmake make g++ qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
+                fonts-dejavu-core libjpeg62-turbo-dev zlib1g-dev)
 # The suite's check of the Debian package, which is also the README's cpack step: dpkg-shlibdeps
 # works out the package's dependencies, and CPack asks file which files are programs.
 test_packages=(file dpkg-dev desktop-file-utils)

@@ -24,5 +24,7 @@ public:
     static void runHandler(const std::function<void()> &handler);
 
 private:
+    void loadQtWords();
+
     std::exception_ptr m_error;
 };
