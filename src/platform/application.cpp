@@ -7,11 +7,23 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <cstdio>
+
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("tavrin"));
     loadQtWords();
+}
+
+void Application::keepQtQuiet()
+{
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr, "tavrin: %s\n", qUtf8Printable(message));
+            std::fflush(stderr);
+        }
+    });
 }
 
 void Application::loadQtWords()

@@ -42,13 +42,13 @@ void dropMessage(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 int fail(const QString &message)
 {
-    std::fprintf(stderr, "tavrin-tiles: %s\n", qUtf8Printable(message));
+    std::fprintf(stderr, "tavrin-tiles: %s\n", qUtf8Printable(Text::terminalLine(message)));
     return 1;
 }
 
 int usageError(const QString &message)
 {
-    std::fprintf(stderr, "tavrin-tiles: %s\n%s\n", qUtf8Printable(message),
+    std::fprintf(stderr, "tavrin-tiles: %s\n%s\n", qUtf8Printable(Text::terminalLine(message)),
                  qUtf8Printable(tr("Per l'aiuto: tavrin-tiles --help")));
     return 2;
 }
