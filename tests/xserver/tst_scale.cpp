@@ -1,6 +1,7 @@
-// The window at twice the scale (QT_SCALE_FACTOR=2, which the suite sets for this test), read from
-// the X server: exactly twice its size, every text whole in its control, every tile's picture
-// whole on its button, and a click landing on the tile under it.
+// The window at twice the scale, read from the X server, as the suite runs it twice: scaled by Qt
+// (QT_SCALE_FACTOR=2) and by the desktop's font resolution (Xft.dpi: 192). Either way it is
+// exactly twice its size, every text whole in its control, every tile's picture whole on its
+// button, and a click landing on the tile under it.
 #include "board.h"
 #include "picturefolder.h"
 #include "platform/tilebutton.h"
@@ -8,9 +9,11 @@
 #include "xscreen.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 
 #include "testmain.h"
@@ -78,7 +81,8 @@ QRect inkOf(const QImage &part)
 void TestScale::initTestCase()
 {
     QVERIFY2(XScreen::isManagedDesktop(), "needs an X server with a window manager: on-xserver.sh");
-    QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("2"));
+    QVERIFY2(QGuiApplication::primaryScreen()->devicePixelRatio() == scale,
+             "needs twice the scale: QT_SCALE_FACTOR=2 or Xft.dpi: 192");
 }
 
 void TestScale::init()
