@@ -18,28 +18,10 @@ for tool in Xvfb weston xwininfo xdotool import setpriv; do
     fi
 done
 
-work=$(mktemp -d)
-source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 # weston's X11 back end follows the pointer by how far it moves, and takes its place afresh only
 # when it enters weston's window; a strip of screen below the window lets the pointer leave it.
 xvfb_screen=1024x800x24
-weston_pid=
-
-finish() {
-    local status=$?
-    trap - EXIT INT TERM HUP
-    for pid in $weston_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-    exit "$status"
-}
-trap finish EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 start_xvfb
 
 # weston as it comes, without this machine's weston.ini, never locking the screen for idleness,
@@ -49,7 +31,7 @@ socket=tavrin-desktop-$display_number
 DISPLAY=$display XDG_RUNTIME_DIR="$work/runtime" \
     setpriv --pdeathsig TERM weston --no-config --backend=x11-backend.so --socket="$socket" \
     --width=1024 --height=768 --idle-time=0 >"$work/weston.log" 2>&1 &
-weston_pid=$!
+on_server_pid=$!
 # Ready once its socket takes connections and its window stands on the X server; the deadline
 # only keeps a weston that never comes up from hanging the suite.
 ready=no
@@ -59,7 +41,7 @@ for _ in $(seq 600); do
         ready=yes
         break
     fi
-    kill -0 "$weston_pid" 2>/dev/null || break
+    kill -0 "$on_server_pid" 2>/dev/null || break
     sleep 0.05
 done
 if [ "$ready" != yes ]; then

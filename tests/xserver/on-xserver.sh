@@ -16,39 +16,21 @@ for tool in Xvfb openbox xprop xwininfo import setpriv; do
     fi
 done
 
-work=$(mktemp -d)
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
-openbox_pid=
-
-finish() {
-    local status=$?
-    trap - EXIT INT TERM HUP
-    for pid in $openbox_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-    exit "$status"
-}
-trap finish EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
 start_xvfb
 
 # The window manager as it comes, not as this machine's user set it up.
 mkdir -p "$work/config" "$work/data"
 DISPLAY=$display XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
     setpriv --pdeathsig TERM openbox --sm-disable >"$work/openbox.log" 2>&1 &
-openbox_pid=$!
+on_server_pid=$!
 managed=no
 for _ in $(seq 200); do
     if DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
         managed=yes
         break
     fi
-    kill -0 "$openbox_pid" 2>/dev/null || break
+    kill -0 "$on_server_pid" 2>/dev/null || break
     sleep 0.05
 done
 if [ "$managed" != yes ]; then

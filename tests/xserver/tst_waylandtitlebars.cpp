@@ -56,16 +56,20 @@ std::optional<QRect> onScreen(QWidget *window)
     return QRect(*place, drawn.size());
 }
 
-std::optional<QRect> waitOnScreen(QWidget *window)
+// Where the window stands once the screen shows it in the same place on two looks in a row, so
+// that a window on its way from one place or size to another is not taken for one at rest.
+std::optional<QRect> waitOnScreen(QWidget *window,
+                                  const std::function<bool(const QRect &)> &wanted = {})
 {
     std::optional<QRect> found;
     XScreen::waitFor(
         [&] {
+            const std::optional<QRect> before = found;
             found = onScreen(window);
-            return found.has_value();
+            return found && found == before && (!wanted || wanted(*found));
         },
         patience);
-    return found;
+    return found && (!wanted || wanted(*found)) ? found : std::nullopt;
 }
 
 // The buttons drawn at the right end of the title bar above the client area, read from the
@@ -168,14 +172,9 @@ void clickTitleButton(QWidget *window, TitleButton button)
         break;
     case TitleButton::Maximize: {
         clickOnScreen(buttons[1]);
-        std::optional<QRect> maximized;
-        QVERIFY2(XScreen::waitFor(
-                     [&] {
-                         maximized = window->size() != size ? onScreen(window) : std::nullopt;
-                         return maximized.has_value();
-                     },
-                     patience),
-                 "the window never showed maximised");
+        const std::optional<QRect> maximized =
+            waitOnScreen(window, [&](const QRect &seen) { return seen.size() != size; });
+        QVERIFY2(maximized, "the window never showed maximised");
         QVERIFY(maximized->width() > wholeScreen.width() * 9 / 10);
         QVERIFY(maximized->height() > wholeScreen.height() * 3 / 4);
         QList<QPoint> again;
@@ -186,12 +185,7 @@ void clickTitleButton(QWidget *window, TitleButton button)
             },
             patience));
         clickOnScreen(again[1]);
-        QVERIFY2(XScreen::waitFor(
-                     [&] {
-                         const std::optional<QRect> back = onScreen(window);
-                         return back && back->size() == size;
-                     },
-                     patience),
+        QVERIFY2(waitOnScreen(window, [&](const QRect &seen) { return seen.size() == size; }),
                  "the window never went back to its size");
         break;
     }

@@ -1,12 +1,30 @@
-# Starts Xvfb for the test scripts beside it: sourced, not run. The caller sets $work to a folder
-# of its own and ends $xvfb_pid when it is done.
+# Starts Xvfb for the test scripts beside it, and ends it with them: sourced, not run. The script
+# keeps its files in $work, and sets on_server_pid to what it runs on the server (a window manager,
+# a compositor); when the script ends, however it ends, that ends, then the server, and $work goes.
 #
 # TAVRIN_TEST_DISPLAYS=FIRST-LAST keeps the server within those display numbers; otherwise the
 # server takes the first free one. The screen is 1024 × 768 unless $xvfb_screen says otherwise.
 
+work=$(mktemp -d)
 xvfb_pid=
+on_server_pid=
 display=
 display_number=
+
+finish() {
+    local status=$?
+    trap - EXIT INT TERM HUP
+    for pid in $on_server_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    rm -rf "$work"
+    exit "$status"
+}
+trap finish EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # Starts Xvfb on the display number given, or on any free one; true once it takes connections.
 start_server() {
