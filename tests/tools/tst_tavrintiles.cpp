@@ -381,10 +381,10 @@ void TestTavrinTiles::unwritableFolderIsExplained()
     const Run run = runTiles(work.path(), arguments, program);
 
     QCOMPARE(run.status, 1);
-    const QString shown =
-        folder.isEmpty() ? QString()
-                         : QStringLiteral("impossibile creare la cartella \"%1\": ")
-                               .arg(QDir::toNativeSeparators(folder));
+    const QString shown = folder.isEmpty()
+                              ? QString()
+                              : QStringLiteral("impossibile creare la cartella \"%1\": ")
+                                    .arg(QDir::toNativeSeparators(folder));
     QCOMPARE(run.output, QStringLiteral("tavrin-tiles: %1%2\n").arg(shown, reason));
 }
 
