@@ -53,13 +53,13 @@ void dropMessage(QtMsgType type, const QMessageLogContext &, const QString &mess
 
 int fail(const QString &message)
 {
-    std::fprintf(stderr, "tavrin-tiles: %s\n", qUtf8Printable(message));
+    std::fprintf(stderr, "tavrin-tiles: %s\n", qUtf8Printable(Text::terminalLine(message)));
     return 1;
 }
 
 int usageError(const QString &message)
 {
-    std::fprintf(stderr, "tavrin-tiles: %s\n%s\n", qUtf8Printable(message),
+    std::fprintf(stderr, "tavrin-tiles: %s\n%s\n", qUtf8Printable(Text::terminalLine(message)),
                  qUtf8Printable(tr("Per l'aiuto: tavrin-tiles --help")));
     return 2;
 }
