@@ -285,6 +285,16 @@ void TestOwnPhoto::launcherShowsABoxForARefusedPhoto()
     // The box waits for the player; the program has written nothing meanwhile.
     QCOMPARE(run->state(), QProcess::Running);
     QVERIFY(!QFileInfo::exists(data()));
+    // Its line on the terminal, written before the box, names the photo without the isolates
+    // that lay the name out in the box.
+    run->setReadChannel(QProcess::StandardError);
+    QString said = QString::fromUtf8(run->readAll());
+    while (!said.contains(u'\n') && run->waitForReadyRead(10000))
+        said += QString::fromUtf8(run->readAll());
+    QVERIFY2(said.startsWith(QStringLiteral("tavrin-tiles: ")) &&
+                 said.contains(QStringLiteral("\"lettera.jpg\"")),
+             qPrintable(said));
+    QVERIFY2(!said.contains(QChar(0x2068)) && !said.contains(QChar(0x2069)), qPrintable(said));
 }
 
 void TestOwnPhoto::dialogChoosesThePhoto_data()

@@ -1,6 +1,7 @@
 // tavrin-tiles: cuts the player's own picture into a set of tiles that Tavrin plays with.
 #include "gamelauncher.h"
 #include "photocut.h"
+#include "platform/text.h"
 #include "playcommand.h"
 #include "setstore.h"
 #include "tileset.h"
