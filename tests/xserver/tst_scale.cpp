@@ -4,6 +4,7 @@
 // button, and a click landing on the tile under it.
 #include "board.h"
 #include "picturefolder.h"
+#include "platform/fittedlabel.h"
 #include "platform/tilebutton.h"
 #include "windowfixture.h"
 #include "xscreen.h"
@@ -123,12 +124,17 @@ void TestScale::textsShowWhole()
     QFETCH(QString, text);
     QWidget *control = nullptr;
     QRect part;
+    QFont font;
     if (text == QStringLiteral("Mosse effettuate")) {
-        control = m_fixture->window->findChild<QLabel *>(QStringLiteral("Label1"));
+        auto *label = m_fixture->window->findChild<FittedLabel *>(QStringLiteral("Label1"));
+        control = label;
+        // The label draws its text at the size that fits, not in its own font.
+        font = label->drawnFont();
         // Less the last pixel, which the counter box covers.
         part = control->rect().adjusted(0, 0, -1, 0);
     } else if (text == QStringLiteral("0")) {
         control = m_fixture->counter();
+        font = control->font();
         // Inside the box's frame, which is drawn darker than its paper.
         part = control->rect().adjusted(2, 2, -2, -2);
     } else {
@@ -136,6 +142,7 @@ void TestScale::textsShowWhole()
         const QString name =
             text == QStringLiteral("?") ? QStringLiteral("About") : QStringLiteral("Inizio");
         control = bar;
+        font = bar->font();
         part = bar->actionGeometry(m_fixture->action(name));
     }
 
@@ -144,8 +151,7 @@ void TestScale::textsShowWhole()
 
     // Drawn whole: as wide as the text is in its font at this scale, and clear of the right and
     // bottom edges that would cut it.
-    const int width =
-        qRound(QFontMetricsF(control->font()).tightBoundingRect(text).width() * scale);
+    const int width = qRound(QFontMetricsF(font).tightBoundingRect(text).width() * scale);
     QVERIFY2(!ink.isEmpty(), "no text is drawn");
     QVERIFY2(ink.width() >= width - 4,
              qPrintable(QStringLiteral("\"%1\" is drawn %2 pixels wide, its font makes it %3")
