@@ -19,7 +19,7 @@ WindowFixture::WindowFixture(QList<double> shuffle, double then)
     // the window when it maps it; the window learns it from the compositor as elsewhere.
     const bool active = QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
                             ? QTest::qWaitFor([this] { return window->isActiveWindow(); }, 30000)
-                            : QTest::qWaitForWindowActive(window.get());
+                            : QTest::qWaitForWindowActive(window.get(), 30000);
     if (!active)
         qFatal("the window did not become active");
 }

@@ -81,7 +81,7 @@ void TestProgram::reportsAMissingPicture()
 
     // The report goes to standard error, then waits in its box for the player.
     QByteArray bytes;
-    QTRY_VERIFY_WITH_TIMEOUT((bytes += program.readAllStandardError()).contains("4.jpg\""), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((bytes += program.readAllStandardError()).contains("4.jpg\""), 30000);
     const QString report = QString::fromUtf8(bytes);
     QVERIFY(!report.contains(QStringLiteral("5.jpg")));
     // The path as it can be copied from the terminal, the turning mark written out.

@@ -52,7 +52,8 @@ bool contains(const QImage &picture, const QImage &part);
 // Runs xdotool with the arguments given: the X server's own pointer and keyboard, as a player's.
 void xdotool(const QStringList &arguments);
 
-// Polls until the condition holds or the time is up; true when it held.
-bool waitFor(const std::function<bool()> &condition, int milliseconds = 5000);
+// Polls until the condition holds or the time is up; true when it held. The time is a guard
+// against a hang, long enough that a loaded machine never runs out of it.
+bool waitFor(const std::function<bool()> &condition, int milliseconds = 30000);
 
 } // namespace XScreen
