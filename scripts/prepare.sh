@@ -11,10 +11,10 @@ if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
 fi
 
 # The Debian packages, one list per purpose; packages_for says which lists a command takes.
-# Compiling the game, and running it: Qt's platform plugins are loaded at run time, and its
-# art is drawn with a font.
-build_packages=(cmake make g++ qt6-base-dev qt6-svg-dev qt6-qpa-plugins fonts-dejavu-core
-                libjpeg62-turbo-dev zlib1g-dev)
+# Compiling the game, and running it: Qt's platform plugins and its Italian words are loaded at
+# run time, and its art is drawn with a font.
+build_packages=(cmake make g++ qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
+                fonts-dejavu-core libjpeg62-turbo-dev zlib1g-dev)
 # The suite's check of the Debian package, which is also the README's cpack step: dpkg-shlibdeps
 # works out the package's dependencies, and CPack asks file which files are programs.
 test_packages=(file dpkg-dev desktop-file-utils)
@@ -24,6 +24,9 @@ format_packages=(clang-format)
 package_check_packages=(lintian appstream)
 # The X server, the window manager and the tools that read the screen, for tests/xserver.
 xserver_test_packages=(xvfb openbox x11-utils imagemagick)
+# The Wayland desktop of tests/xserver/on-weston.sh: weston on an X server, Qt's Wayland plugin,
+# and the X server's pointer and keys to play through weston.
+wayland_test_packages=(weston qt6-wayland xvfb x11-utils xdotool imagemagick)
 # A private X server to take the screenshot on, and the tools that find the window and save it.
 screenshot_packages=(xvfb x11-utils imagemagick)
 # The Windows build: the MinGW-w64 cross-compilers, Debian's Qt tools for the host side of Qt's
@@ -42,7 +45,7 @@ packages_for() {
     case $1 in
         play) lists=(build_packages) ;;
         test) lists=(build_packages test_packages format_packages package_check_packages
-                    xserver_test_packages) ;;
+                    xserver_test_packages wayland_test_packages) ;;
         screenshot) lists=(build_packages screenshot_packages) ;;
         # The build-time tools are built for this machine, so the game's own build list comes too.
         windows) lists=(build_packages windows_packages) ;;

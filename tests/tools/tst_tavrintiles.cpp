@@ -3,6 +3,7 @@
 #include "picturecorpus.h"
 #include "platform/pictureloader.h"
 #include "platform/picturereader.h"
+#include "platform/text.h"
 #include "tilecutter.h"
 #include "tileset.h"
 
@@ -330,12 +331,12 @@ void TestTavrinTiles::refusedPictureWritesNothing()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    // The game's own reason for the same file, word for word.
+    // The game's own reason for the same file, word for word as a terminal line.
     const QString previous = QDir::currentPath();
     QDir::setCurrent(work.path());
     const PictureProblem problem =
         PictureReader::decodeFile(picture, PictureRequest::whole(280)).problem;
-    const QString expected = PictureReader::refusal(picture, problem);
+    const QString expected = Text::terminalLine(PictureReader::refusal(picture, problem));
     QDir::setCurrent(previous);
     QVERIFY(!problem.isNone());
 
@@ -394,10 +395,10 @@ void TestTavrinTiles::unwritableFolderIsExplained()
     const Run run = runTiles(work.path(), arguments, program);
 
     QCOMPARE(run.status, 1);
-    const QString shown =
-        folder.isEmpty() ? QString()
-                         : QStringLiteral("impossibile creare la cartella \u2068\"%1\"\u2069: ")
-                               .arg(QDir::toNativeSeparators(folder));
+    const QString shown = folder.isEmpty()
+                              ? QString()
+                              : QStringLiteral("impossibile creare la cartella \"%1\": ")
+                                    .arg(QDir::toNativeSeparators(folder));
     QCOMPARE(run.output, QStringLiteral("tavrin-tiles: %1%2\n").arg(shown, reason));
 }
 

@@ -238,7 +238,7 @@ void TestLayout::resizingMovesNothing()
 
     for (const QSize size : {QSize(500, 420), QSize(120, 100)}) {
         window.resize(size);
-        QTRY_COMPARE(window.size(), size);
+        QTRY_COMPARE_WITH_TIMEOUT(window.size(), size, 30000);
         QList<QRect> after;
         for (QWidget *control : window.centralWidget()->findChildren<QWidget *>())
             after.append(control->geometry());
@@ -246,7 +246,7 @@ void TestLayout::resizingMovesNothing()
     }
 
     window.resize(500, 420);
-    QTRY_COMPARE(window.size(), QSize(500, 420));
+    QTRY_COMPARE_WITH_TIMEOUT(window.size(), QSize(500, 420), 30000);
     const QImage client = window.centralWidget()->grab().toImage();
     QCOMPARE(client.pixelColor(400, 300), QColor(0xC0, 0xC0, 0xC0));
 }

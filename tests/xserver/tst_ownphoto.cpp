@@ -205,8 +205,7 @@ void TestOwnPhoto::verifyGameShows(const QString &set, const QString &game)
     QCOMPARE(games.size(), 1);
     QCOMPARE(programOf(games[0]), QFileInfo(game).canonicalFilePath());
     QList<WId> windows;
-    QVERIFY2(XScreen::waitFor([&] { return !(windows = XScreen::windowsOf(games[0])).isEmpty(); },
-                              10000),
+    QVERIFY2(XScreen::waitFor([&] { return !(windows = XScreen::windowsOf(games[0])).isEmpty(); }),
              "the game shows no window");
     QList<QImage> pieces;
     for (int i = 0; i < 16; ++i)
@@ -276,15 +275,24 @@ void TestOwnPhoto::launcherShowsABoxForARefusedPhoto()
     QVERIFY(run->waitForStarted());
 
     QList<WId> windows;
-    QVERIFY2(
-        XScreen::waitFor(
-            [&] { return !(windows = XScreen::windowsOf(run->processId())).isEmpty(); }, 10000),
-        "tavrin-tiles shows no box");
+    QVERIFY2(XScreen::waitFor(
+                 [&] { return !(windows = XScreen::windowsOf(run->processId())).isEmpty(); }),
+             "tavrin-tiles shows no box");
     QCOMPARE(XScreen::property(windows[0], QStringLiteral("_NET_WM_NAME")),
              QStringLiteral("\"tavrin\""));
     // The box waits for the player; the program has written nothing meanwhile.
     QCOMPARE(run->state(), QProcess::Running);
     QVERIFY(!QFileInfo::exists(data()));
+    // Its line on the terminal, written before the box, names the photo without the isolates
+    // that lay the name out in the box.
+    run->setReadChannel(QProcess::StandardError);
+    QString said = QString::fromUtf8(run->readAll());
+    while (!said.contains(u'\n') && run->waitForReadyRead(30000))
+        said += QString::fromUtf8(run->readAll());
+    QVERIFY2(said.startsWith(QStringLiteral("tavrin-tiles: ")) &&
+                 said.contains(QStringLiteral("\"lettera.jpg\"")),
+             qPrintable(said));
+    QVERIFY2(!said.contains(QChar(0x2068)) && !said.contains(QChar(0x2069)), qPrintable(said));
 }
 
 void TestOwnPhoto::dialogChoosesThePhoto_data()

@@ -2,6 +2,7 @@
 #include "consoletext.h"
 #include "gamelauncher.h"
 #include "photocut.h"
+#include "platform/text.h"
 #include "playcommand.h"
 #include "setstore.h"
 #include "tileset.h"
@@ -72,14 +73,15 @@ void dropMessage(QtMsgType type, const QMessageLogContext &, const QString &mess
 
 int fail(const QString &message)
 {
-    ConsoleText::write(stderr, QStringLiteral("tavrin-tiles: ") + message + u'\n');
+    ConsoleText::write(stderr,
+                       QStringLiteral("tavrin-tiles: ") + Text::terminalLine(message) + u'\n');
     return 1;
 }
 
 int usageError(const QString &message)
 {
-    ConsoleText::write(stderr, QStringLiteral("tavrin-tiles: ") + message + u'\n' +
-                                   tr("Per l'aiuto: tavrin-tiles --help") + u'\n');
+    ConsoleText::write(stderr, QStringLiteral("tavrin-tiles: ") + Text::terminalLine(message) +
+                                   u'\n' + tr("Per l'aiuto: tavrin-tiles --help") + u'\n');
     return 2;
 }
 

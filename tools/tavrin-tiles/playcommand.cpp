@@ -40,7 +40,7 @@ int PlayCommand::run(const QString &photo) const
     const QString problem = play(chosen);
     if (problem.isEmpty())
         return 0;
-    std::fprintf(stderr, "tavrin-tiles: %s\n", qUtf8Printable(problem));
+    std::fprintf(stderr, "tavrin-tiles: %s\n", qUtf8Printable(Text::terminalLine(problem)));
     ModalMessage::show(nullptr,
                        tr("Tavrin non può giocare con la foto %1.")
                                .arg(Text::quotedName(QFileInfo(chosen).fileName())) +
