@@ -1,10 +1,30 @@
 # Installing Tavrin on Windows: the game and tavrin-tiles with the Qt libraries and plugins they
 # load and the MinGW runtime beside them, the default pictures, and the zip and the installer.
 
+set(TAVRIN_VENDOR Tavrin)
+file(STRINGS ${CMAKE_SOURCE_DIR}/LICENSE TAVRIN_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+
+# Each program carries its icon, its version and a manifest, which Explorer, the taskbar and the
+# file's properties show.
+set(TAVRIN_WINDOWS_MANIFEST ${CMAKE_CURRENT_LIST_DIR}/windows/tavrin.manifest)
+function(tavrin_windows_resources target description)
+    set(TAVRIN_PROGRAM ${target})
+    set(TAVRIN_PROGRAM_DESCRIPTION ${description})
+    set(resources ${CMAKE_BINARY_DIR}/windows-resources/${target}.rc)
+    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows/program.rc.in ${resources} @ONLY)
+    target_sources(${target} PRIVATE ${resources})
+    set_source_files_properties(${resources} TARGET_DIRECTORY ${target} PROPERTIES
+        OBJECT_DEPENDS "${TAVRIN_ICONS_DIR}/tavrin.ico;${TAVRIN_WINDOWS_MANIFEST}")
+    add_dependencies(${target} default-pictures)
+endfunction()
+tavrin_windows_resources(tavrin "Tavrin, il gioco del quindici con le figure")
+tavrin_windows_resources(tavrin-tiles "tavrin-tiles, le tessere di Tavrin da una foto")
+
+# Explorer, a shortcut and the Start menu all start the game in its own folder, the folder it
+# reads its pictures from.
 install(TARGETS tavrin tavrin-tiles RUNTIME DESTINATION .)
-install(DIRECTORY ${TAVRIN_TILES_DIR}/ DESTINATION tiles FILES_MATCHING PATTERN "*.jpg")
+install(DIRECTORY ${TAVRIN_TILES_DIR}/ DESTINATION . FILES_MATCHING PATTERN "*.jpg")
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/windows/Tavrin.cmd DESTINATION .)
 
 # A program finds its DLLs beside it and Qt's plugins in the folders beside it named after their
 # kind. Qt's own build keeps its symbols, so the copies here are stripped.
@@ -52,37 +72,18 @@ install(FILES ${TAVRIN_QT_ITALIAN} DESTINATION translations)
 
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_NAME tavrin)
-set(CPACK_PACKAGE_VENDOR Tavrin)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tavrin, il gioco del quindici con le figure")
+set(CPACK_PACKAGE_VENDOR ${TAVRIN_VENDOR})
 set(CPACK_PACKAGE_FILE_NAME tavrin-${PROJECT_VERSION}-win64)
-set(CPACK_PACKAGE_INSTALL_DIRECTORY Tavrin)
-set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Tavrin)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/windows/cpack-options.cmake)
 
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_NSIS_PACKAGE_NAME Tavrin)
-set(CPACK_NSIS_DISPLAY_NAME Tavrin)
-set(CPACK_NSIS_MUI_ICON ${TAVRIN_ICONS_DIR}/tavrin.ico)
-set(CPACK_NSIS_MUI_UNIICON ${TAVRIN_ICONS_DIR}/tavrin.ico)
-set(CPACK_NSIS_INSTALLED_ICON_NAME tavrin.exe)
-# Without these the installer would show NSIS's stock pictures. The header picture serves the
-# uninstaller's pages too.
-set(CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP ${TAVRIN_INSTALLER_ART_DIR}/side.bmp)
-set(CPACK_NSIS_MUI_UNWELCOMEFINISHPAGE_BITMAP ${TAVRIN_INSTALLER_ART_DIR}/side.bmp)
-set(CPACK_NSIS_MUI_HEADERIMAGE ${TAVRIN_INSTALLER_ART_DIR}/header.bmp)
-# The game reads its pictures from the folder it starts in, so its shortcut starts it in the
-# pictures' folder: NSIS gives a shortcut the output folder of the moment as its working folder.
-set(CPACK_NSIS_CREATE_ICONS_EXTRA "
-  SetOutPath '$INSTDIR\\\\tiles'
-  CreateShortCut '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\Tavrin.lnk' '$INSTDIR\\\\tavrin.exe'
-  SetOutPath '$INSTDIR'")
-# The uninstaller removes the program's own key; the vendor's key above it goes too, once empty.
-# These lines run after that key is gone.
-set(CPACK_NSIS_DELETE_ICONS_EXTRA "
-  Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\Tavrin.lnk'
-  DeleteRegKey /ifempty SHCTX 'Software\\\\Tavrin'")
+# The setup is the project's own script, NSIS.template.in, which CPack fills with the files to
+# install and remove.
+set(CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/windows ${CMAKE_MODULE_PATH})
+set(CPACK_TAVRIN_ICON ${TAVRIN_ICONS_DIR}/tavrin.ico)
+set(CPACK_TAVRIN_SIDE_BITMAP ${TAVRIN_INSTALLER_ART_DIR}/side.bmp)
+set(CPACK_TAVRIN_HEADER_BITMAP ${TAVRIN_INSTALLER_ART_DIR}/header.bmp)
+set(CPACK_TAVRIN_COPYRIGHT ${TAVRIN_COPYRIGHT})
 
 include(CPack)

@@ -31,11 +31,12 @@ wayland_test_packages=(weston qt6-wayland xvfb x11-utils xdotool imagemagick)
 screenshot_packages=(xvfb x11-utils imagemagick)
 # The Windows build: the MinGW-w64 cross-compilers, Debian's Qt tools for the host side of Qt's
 # cross-build, and apt-get source's unpacker; then Wine, NSIS and the zip tools to package and
-# test it, on a private X server with a window manager, read back with xdotool and Python.
+# test it, on a private X server with a window manager, read back with xdotool and Python, and
+# icoutils to read the programs' resources back.
 windows_packages=(ninja-build dpkg-dev ca-certificates
                   mingw-w64 gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix nasm
                   qt6-base-dev-tools libgl-dev
-                  wine wine64 nsis zip unzip
+                  wine wine64 nsis zip unzip icoutils
                   xvfb xauth openbox x11-utils xdotool imagemagick python3)
 
 # Prints, one a line, the packages that the command named first needs.

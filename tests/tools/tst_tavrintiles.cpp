@@ -222,8 +222,19 @@ void TestTavrinTiles::command_data()
                                  << "set" << QStringList() << 0 << "cd ";
     QTest::newRow("no numbers") << "photo.png"
                                 << "set" << QStringList{"--no-numbers"} << 0 << "tavrin";
+#ifdef Q_OS_WIN
+    // Windows' two shells start a program in a folder each in its own way.
+    QTest::newRow("help") << ""
+                          << "" << QStringList{"--help"} << 0 << "cd /d \"CARTELLA\" && \"";
+    QTest::newRow("help for PowerShell")
+        << ""
+        << "" << QStringList{"--help"} << 0 << "-WorkingDirectory 'CARTELLA'";
+#else
     QTest::newRow("help") << ""
                           << "" << QStringList{"--help"} << 0 << "cd CARTELLA && tavrin";
+#endif
+    QTest::newRow("help in UTF-8") << ""
+                                   << "" << QStringList{"--help"} << 0 << "scurito, è la casella";
     QTest::newRow("help with --play, which needs no desktop for it")
         << ""
         << "" << QStringList{"--play", "--help"} << 0 << "--play        taglia IMMAGINE";

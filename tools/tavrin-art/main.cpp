@@ -87,8 +87,9 @@ int main(int argc, char *argv[])
         ok = save(Artwork::tile(i + 1), tiles.filePath(QStringLiteral("%1.jpg").arg(i)), 95) && ok;
     ok = save(Artwork::gap(), tiles.filePath(QStringLiteral("15.jpg")), 95) && ok;
 
-    // The window and the Windows icon take the small sizes; desktop icon themes take them all.
-    QList<QImage> windowSizes;
+    // The window takes the small sizes; desktop icon themes and the Windows icon take them all,
+    // up to the 256 pixels that Explorer's largest view and a scaled display want.
+    QList<QImage> allSizes;
     QList<int> windowSides;
     for (int side : {16, 32, 48, 64, 128, 256}) {
         const QImage image = Artwork::icon(side);
@@ -96,10 +97,9 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "tavrin-art: cannot read the icon's drawing\n");
             return 1;
         }
-        if (side <= 48) {
-            windowSizes.append(image);
+        allSizes.append(image);
+        if (side <= 48)
             windowSides.append(side);
-        }
         ok = save(image, icons.filePath(QStringLiteral("tavrin-%1.png").arg(side))) && ok;
     }
     if (ok && !writeWindowIconPixels(icons.filePath(QStringLiteral("windowiconpixels.h")),
@@ -107,7 +107,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "tavrin-art: cannot write windowiconpixels.h\n");
         ok = false;
     }
-    if (!IcoFile::write(icons.filePath(QStringLiteral("tavrin.ico")), windowSizes)) {
+    if (!IcoFile::write(icons.filePath(QStringLiteral("tavrin.ico")), allSizes)) {
         std::fprintf(stderr, "tavrin-art: cannot write tavrin.ico\n");
         ok = false;
     }

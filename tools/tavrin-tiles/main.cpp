@@ -1,4 +1,5 @@
 // tavrin-tiles: cuts the player's own picture into a set of tiles that Tavrin plays with.
+#include "consoletext.h"
 #include "gamelauncher.h"
 #include "photocut.h"
 #include "platform/text.h"
@@ -33,15 +34,33 @@ danneggiata non scrive nulla.
                 e avvia il gioco con quelle; senza IMMAGINE la fa scegliere.
                 Restano le tessere delle %1 foto giocate più di recente.
   --help        mostra questo aiuto
-
-Per giocare con le nuove tessere:
-
-  cd CARTELLA && tavrin
 )";
 
 QString tr(const char *text)
 {
     return QCoreApplication::translate("tavrin-tiles", text);
+}
+
+// How to play with the tiles of the folder given, in the shells of the system it runs on: the
+// game reads its pictures from the folder it starts in.
+QString playAdvice(const QString &folder)
+{
+#ifdef Q_OS_WIN
+    // The game is not on the PATH but beside tavrin-tiles. PowerShell expands $ and ` between
+    // double quotes; between single ones it takes all as it is, a quote written twice.
+    const QString game = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() +
+                                                  QStringLiteral("/tavrin.exe"));
+    const auto single = [](QString text) {
+        return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\'';
+    };
+    return tr("Per giocare con le nuove tessere, nel Prompt dei comandi:\n\n"
+              "  cd /d \"%1\" && \"%2\"\n\n"
+              "o in PowerShell:\n\n"
+              "  Start-Process %3 -WorkingDirectory %4\n")
+        .arg(folder, game, single(game), single(folder));
+#else
+    return tr("Per giocare con le nuove tessere:\n\n  cd %1 && tavrin\n").arg(folder);
+#endif
 }
 
 // tavrin-tiles speaks for itself; Qt's own notes about its surroundings would only muddle
@@ -54,21 +73,24 @@ void dropMessage(QtMsgType type, const QMessageLogContext &, const QString &mess
 
 int fail(const QString &message)
 {
-    std::fprintf(stderr, "tavrin-tiles: %s\n", qUtf8Printable(Text::terminalLine(message)));
+    ConsoleText::write(stderr,
+                       QStringLiteral("tavrin-tiles: ") + Text::terminalLine(message) + u'\n');
     return 1;
 }
 
 int usageError(const QString &message)
 {
-    std::fprintf(stderr, "tavrin-tiles: %s\n%s\n", qUtf8Printable(Text::terminalLine(message)),
-                 qUtf8Printable(tr("Per l'aiuto: tavrin-tiles --help")));
+    ConsoleText::write(stderr, QStringLiteral("tavrin-tiles: ") + Text::terminalLine(message) +
+                                   u'\n' + tr("Per l'aiuto: tavrin-tiles --help") + u'\n');
     return 2;
 }
 
 int showHelp()
 {
-    std::fputs(qUtf8Printable(tr(help).arg(SetStore::kept)), stdout);
-    return 0;
+    return ConsoleText::write(stdout,
+                              tr(help).arg(SetStore::kept) + u'\n' + playAdvice(tr("CARTELLA")))
+               ? 0
+               : 1;
 }
 
 bool isHelp(const QString &argument)
@@ -164,7 +186,8 @@ int main(int argc, char *argv[])
         return fail(error);
 
     const QString shown = QDir::toNativeSeparators(folder);
-    std::printf("%s\n", qUtf8Printable(
-                            tr("Tessere scritte in %1. Per giocare: cd %1 && tavrin").arg(shown)));
-    return 0;
+    return ConsoleText::write(stdout,
+                              tr("Tessere scritte in %1.\n\n").arg(shown) + playAdvice(shown))
+               ? 0
+               : 1;
 }
