@@ -174,9 +174,10 @@ build_game() {
 }
 
 # Starts a private X server with the screen given (WIDTHxHEIGHTxDEPTH) on the first free display
-# from TAVRIN_DISPLAY (100 unless set) on, and sets $display and $server; the caller ends it.
+# from the number given second, or TAVRIN_DISPLAY (100 unless set), on, and sets $display and
+# $server; the caller ends it.
 start_x_server() {
-    local first=${TAVRIN_DISPLAY:-100}
+    local first=${2:-${TAVRIN_DISPLAY:-100}}
     local ready number
     ready=$(mktemp)
     for ((number = first; number < first + 10; number++)); do
@@ -185,7 +186,8 @@ start_x_server() {
         # ends at once when the display is taken.
         Xvfb ":$number" -screen 0 "$1" -nolisten tcp -displayfd 3 3>"$ready" >/dev/null 2>&1 &
         server=$!
-        for _ in $(seq 200); do
+        # A minute is a guard against a server that neither starts nor ends.
+        for _ in $(seq 1200); do
             [ -s "$ready" ] || ! kill -0 "$server" 2>/dev/null && break
             sleep 0.05
         done
