@@ -3,9 +3,9 @@
 // own. It prints figures and judges nothing; the limits it is read against are in the README.
 #include "limitedrun.h"
 #include "picturecorpus.h"
-#include "platform/picturelimits.h"
-#include "platform/pictureloader.h"
-#include "platform/picturereader.h"
+#include "pictures/picturelimits.h"
+#include "pictures/pictureloader.h"
+#include "pictures/picturereader.h"
 #include "platform/runtimeerror.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "platform/countbox.h"
 #include "platform/fontfit.h"
 #include "platform/modalmessage.h"
-#include "platform/pictureloader.h"
+#include "pictures/pictureloader.h"
 #include "platform/text.h"
 #include "platform/tilebutton.h"
 

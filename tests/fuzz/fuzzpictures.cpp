@@ -10,8 +10,8 @@
 //   fuzz-pictures --case CASE                  replays one case and keeps its file
 #include "limitedrun.h"
 #include "picturecorpus.h"
-#include "platform/pictureloader.h"
-#include "platform/picturereader.h"
+#include "pictures/pictureloader.h"
+#include "pictures/picturereader.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

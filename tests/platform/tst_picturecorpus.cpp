@@ -3,9 +3,9 @@
 // and memory. The corpus is made here, by libjpeg, by Qt's writers and by hand.
 #include "limitedrun.h"
 #include "picturecorpus.h"
-#include "platform/picturelimits.h"
-#include "platform/pictureloader.h"
-#include "platform/picturereader.h"
+#include "pictures/picturelimits.h"
+#include "pictures/pictureloader.h"
+#include "pictures/picturereader.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Loading a tile picture: a whole picture loads; every kind of bad file is refused, by name.
 #include "picturecorpus.h"
 #include "picturefolder.h"
-#include "platform/pictureloader.h"
-#include "platform/picturereader.h"
+#include "pictures/pictureloader.h"
+#include "pictures/picturereader.h"
 #include "platform/runtimeerror.h"
 #include "platform/tilebutton.h"
 

@@ -1,8 +1,8 @@
 // tavrin-tiles: a picture becomes sixteen tiles in order that the game takes, nothing already
 // there is overwritten unasked, and every failure is a clear message with exit status 1.
 #include "picturecorpus.h"
-#include "platform/pictureloader.h"
-#include "platform/picturereader.h"
+#include "pictures/pictureloader.h"
+#include "pictures/picturereader.h"
 #include "tilecutter.h"
 #include "tileset.h"
 

@@ -1,5 +1,5 @@
 // tavrin-tiles: cuts the player's own picture into a set of tiles that Tavrin plays with.
-#include "platform/picturereader.h"
+#include "pictures/picturereader.h"
 #include "platform/text.h"
 #include "tilecutter.h"
 #include "tilegeometry.h"

@@ -1,7 +1,7 @@
 // Reads a picture file whole, on POSIX systems.
-#include "platform/picturefile.h"
+#include "pictures/picturefile.h"
 
-#include "platform/openedfile.h"
+#include "pictures/openedfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Walks a GIF file up to the end of its first frame before Qt decodes it.
 #pragma once
 
-#include "platform/structurecheck.h"
+#include "pictures/structurecheck.h"
 
 #include <QByteArrayView>
 

@@ -1,7 +1,7 @@
 // Checks a BMP file's header and the extent of its pixel data before Qt decodes it.
 #pragma once
 
-#include "platform/structurecheck.h"
+#include "pictures/structurecheck.h"
 
 #include <QByteArrayView>
 

@@ -1,7 +1,7 @@
 // What both systems' picture file readers share once a file is open.
-#include "platform/openedfile.h"
+#include "pictures/openedfile.h"
 
-#include "platform/picturelimits.h"
+#include "pictures/picturelimits.h"
 
 #include <cerrno>
 

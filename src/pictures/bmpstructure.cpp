@@ -1,7 +1,7 @@
 // Checks a BMP file's header and the extent of its pixel data.
-#include "platform/bmpstructure.h"
+#include "pictures/bmpstructure.h"
 
-#include "platform/picturelimits.h"
+#include "pictures/picturelimits.h"
 
 #include <cstdlib>
 

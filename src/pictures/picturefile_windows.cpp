@@ -1,7 +1,7 @@
 // Reads a picture file whole, on Windows, where no named pipe can stand in a folder.
-#include "platform/picturefile.h"
+#include "pictures/picturefile.h"
 
-#include "platform/openedfile.h"
+#include "pictures/openedfile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // Walks a PNG file's chunks.
-#include "platform/pngstructure.h"
+#include "pictures/pngstructure.h"
 
-#include "platform/picturelimits.h"
+#include "pictures/picturelimits.h"
 
 #include <zlib.h>
 

@@ -1,8 +1,8 @@
 // Decodes a JPEG with libjpeg.
-#include "platform/jpegdecoder.h"
+#include "pictures/jpegdecoder.h"
 
-#include "platform/exiforientation.h"
-#include "platform/picturelimits.h"
+#include "pictures/exiforientation.h"
+#include "pictures/picturelimits.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,11 +1,11 @@
 // Decodes the bytes of a picture file.
-#include "platform/picturedecoder.h"
+#include "pictures/picturedecoder.h"
 
-#include "platform/bmpstructure.h"
-#include "platform/gifstructure.h"
-#include "platform/jpegdecoder.h"
-#include "platform/picturelimits.h"
-#include "platform/pngstructure.h"
+#include "pictures/bmpstructure.h"
+#include "pictures/gifstructure.h"
+#include "pictures/jpegdecoder.h"
+#include "pictures/picturelimits.h"
+#include "pictures/pngstructure.h"
 
 #include <QImageReader>
 #include <QIODevice>

@@ -2,8 +2,8 @@
 // limits, the same verdicts and the same Italian reasons in both.
 #pragma once
 
-#include "platform/decodedpicture.h"
-#include "platform/picturerequest.h"
+#include "pictures/decodedpicture.h"
+#include "pictures/picturerequest.h"
 
 #include <QString>
 

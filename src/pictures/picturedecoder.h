@@ -1,8 +1,8 @@
 // Decodes the bytes of a picture file, whichever of the four formats it holds.
 #pragma once
 
-#include "platform/decodedpicture.h"
-#include "platform/picturerequest.h"
+#include "pictures/decodedpicture.h"
+#include "pictures/picturerequest.h"
 
 #include <QByteArrayView>
 

@@ -1,7 +1,7 @@
 // Reads a tile picture from a file.
-#include "platform/pictureloader.h"
+#include "pictures/pictureloader.h"
 
-#include "platform/picturereader.h"
+#include "pictures/picturereader.h"
 
 namespace PictureLoader {
 

@@ -1,5 +1,5 @@
 // Which part of a picture its reader is asked for.
-#include "platform/picturerequest.h"
+#include "pictures/picturerequest.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 // Why a picture file was refused.
-#include "platform/pictureproblem.h"
+#include "pictures/pictureproblem.h"
 
-#include "platform/picturelimits.h"
+#include "pictures/picturelimits.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 // What a decoder made of a file: the part of the picture asked for, or why there is none.
 #pragma once
 
-#include "platform/pictureproblem.h"
+#include "pictures/pictureproblem.h"
 
 #include <QImage>
 #include <QSize>

@@ -2,7 +2,7 @@
 // on the opened file itself, and the read that a growing file cannot take past the size limit.
 #pragma once
 
-#include "platform/picturefile.h"
+#include "pictures/picturefile.h"
 
 #include <functional>
 

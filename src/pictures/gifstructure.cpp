@@ -1,7 +1,7 @@
 // Walks a GIF file up to the end of its first frame.
-#include "platform/gifstructure.h"
+#include "pictures/gifstructure.h"
 
-#include "platform/picturelimits.h"
+#include "pictures/picturelimits.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 // Walks a PNG file's chunks and inflates its image data once, counting, before Qt decodes it.
 #pragma once
 
-#include "platform/structurecheck.h"
+#include "pictures/structurecheck.h"
 
 #include <QByteArrayView>
 

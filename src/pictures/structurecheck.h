@@ -1,7 +1,7 @@
 // What a walk through a file's structure found, before any decoder is trusted with the file.
 #pragma once
 
-#include "platform/pictureproblem.h"
+#include "pictures/pictureproblem.h"
 
 #include <QByteArrayView>
 #include <QList>

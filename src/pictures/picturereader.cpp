@@ -1,8 +1,8 @@
 // Reads a picture file for the game and for tavrin-tiles alike.
-#include "platform/picturereader.h"
+#include "pictures/picturereader.h"
 
-#include "platform/picturedecoder.h"
-#include "platform/picturefile.h"
+#include "pictures/picturedecoder.h"
+#include "pictures/picturefile.h"
 #include "platform/runtimeerror.h"
 #include "platform/text.h"
 

@@ -1,5 +1,5 @@
 // Which way up a photo is meant to be seen.
-#include "platform/exiforientation.h"
+#include "pictures/exiforientation.h"
 
 #include <QTransform>
 
