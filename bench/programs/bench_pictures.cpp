@@ -4,7 +4,6 @@
 #include "limitedrun.h"
 #include "picturecorpus.h"
 #include "pictures/picturelimits.h"
-#include "pictures/pictureloader.h"
 #include "pictures/picturereader.h"
 #include "platform/runtimeerror.h"
 
@@ -36,7 +35,7 @@ QByteArray startUp()
     QList<QPixmap> pictures;
     try {
         for (int i = 0; i < 16; ++i)
-            pictures.append(PictureLoader::load(QStringLiteral("%1.jpg").arg(i)));
+            pictures.append(PictureReader::load(QStringLiteral("%1.jpg").arg(i)));
     } catch (const RuntimeError &error) {
         // The reason follows the folder's name, which closes with U+2069.
         const QString message = error.message();

@@ -1,4 +1,4 @@
-// What a decoder made of a file: the part of the picture asked for, or why there is none.
+// What the decode stage made of a file: the picture, or why there is none.
 #pragma once
 
 #include "pictures/pictureproblem.h"
@@ -8,10 +8,17 @@
 
 struct DecodedPicture
 {
-    // The part asked for, as the picture is meant to be seen; null when refused.
+    // The picture as it is meant to be seen, whole or only the part asked for; null when
+    // refused.
     QImage image;
     // The whole picture's size as it is meant to be seen, at the scale read; empty when the
     // file never said.
     QSize size;
     PictureProblem problem;
 };
+
+// A refusal of the file for the reason given, with the picture's size where the file said it.
+inline DecodedPicture refused(PictureProblem problem, QSize size = {})
+{
+    return {QImage(), size, problem};
+}

@@ -21,6 +21,10 @@ using Kind = PictureProblem::Kind;
 // part's own pixels come out as a decode of the whole picture gives them.
 constexpr int margin = 32;
 
+// What libjpeg may take beside the coefficients counted against the limit up front: its rows
+// of samples and its tables.
+constexpr qint64 libjpegMegabytes = PictureLimits::maximumDecodeMegabytes + 16;
+
 struct Session;
 
 struct ErrorManager
@@ -87,11 +91,19 @@ void errorExit(j_common_ptr info)
     switch (info->err->msg_code) {
     case JERR_OUT_OF_MEMORY:
     case JERR_NO_BACKING_STORE:
-        fail(session, Kind::TooMuchMemory, PictureLimits::maximumDecodeMemory + 1);
+        fail(session, Kind::TooMuchMemory, 0, libjpegMegabytes);
+    // Lossless, hierarchical and arithmetic lossless processes, 12 bits a sample.
+    case JERR_SOF_UNSUPPORTED:
+    case JERR_ARITH_NOTIMPL:
     case JERR_BAD_PRECISION:
     case JERR_CONVERSION_NOTIMPL:
     case JERR_NOT_COMPILED:
         fail(session, Kind::Unsupported);
+    // A height of 0 in the frame header leaves it to a DNL marker after the first scan.
+    case JERR_EMPTY_IMAGE:
+        fail(session, session->info.image_width > 0 && session->info.image_height == 0
+                          ? Kind::Unsupported
+                          : Kind::Damaged);
     case JERR_IMAGE_TOO_BIG:
         fail(session, Kind::TooLarge, session->info.image_width, session->info.image_height);
     default:
@@ -221,7 +233,7 @@ bool run(Session *session)
         return false;
 
     jpeg_create_decompress(&info);
-    info.mem->max_memory_to_use = PictureLimits::maximumDecodeMemory;
+    info.mem->max_memory_to_use = libjpegMegabytes * 1024 * 1024;
 
     session->source.session = session;
     jpeg_source_mgr &source = session->source.manager;
@@ -247,9 +259,9 @@ bool run(Session *session)
         fail(session, Kind::TooLarge, info.image_width, info.image_height);
     session->shownSize =
         session->orientation.shownSize(QSize(int(info.image_width), int(info.image_height)));
-    const qint64 coefficients = bufferedCoefficientBytes(info);
-    if (coefficients > PictureLimits::maximumDecodeMemory)
-        fail(session, Kind::TooMuchMemory, coefficients);
+    const qint64 coefficients = PictureLimits::megabytes(bufferedCoefficientBytes(info));
+    if (coefficients > PictureLimits::maximumDecodeMegabytes)
+        fail(session, Kind::TooMuchMemory, coefficients, PictureLimits::maximumDecodeMegabytes);
 
     switch (info.num_components) {
     case 1:
@@ -290,7 +302,8 @@ bool run(Session *session)
     session->lastRow.resize(size_t(width) * 4);
     session->decoded = QImage(int(width), int(bottom - top), formatOf(info.out_color_space));
     if (session->decoded.isNull())
-        fail(session, Kind::TooMuchMemory, qint64(width) * (bottom - top) * 4);
+        fail(session, Kind::TooMuchMemory,
+             PictureLimits::megabytes(qint64(width) * (bottom - top) * 4));
     // All the rows asked for at once: one row at a time costs libjpeg a copy out of its own
     // buffer for every row that upsampling makes in pairs.
     session->rows.resize(bottom - top);

@@ -10,11 +10,18 @@ namespace PictureLimits {
 inline constexpr int maximumSide = 4096;
 // The largest file accepted, many times what a tile picture needs; it is read whole.
 inline constexpr qint64 maximumFileSize = 32 * 1024 * 1024;
-// The most memory a decoder may take for one picture beside the file's bytes: a progressive
-// 4096 x 4096 JPEG in the usual 4:2:0 sampling needs 48 MB, a 4096 x 4096 PNG with alpha 64 MB.
-inline constexpr qint64 maximumDecodeMemory = 64 * 1024 * 1024;
+// The most memory, in MB of 1024 x 1024 bytes, that a decoder may take for one picture beside
+// the file's bytes: a progressive 4096 x 4096 JPEG in 4:2:0 sampling needs 48 MB, in 4:2:2
+// 64 MB; any 4096 x 4096 picture decoded takes 64 MB.
+inline constexpr qint64 maximumDecodeMegabytes = 64;
 // The most scans a JPEG may come in: encoders write about ten, and each scan of a large
 // progressive picture walks the whole picture again.
 inline constexpr int maximumScans = 100;
+
+// Bytes in whole MB, rounded up: what is compared against the limit is what a message shows.
+constexpr qint64 megabytes(qint64 bytes)
+{
+    return (bytes + 1024 * 1024 - 1) / (1024 * 1024);
+}
 
 } // namespace PictureLimits

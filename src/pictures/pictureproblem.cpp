@@ -29,11 +29,6 @@ QString formatName(PictureProblem::Format format)
     return {};
 }
 
-QString megabytes(qint64 bytes)
-{
-    return QString::number((bytes + 1024 * 1024 - 1) / (1024 * 1024));
-}
-
 } // namespace
 
 PictureProblem::PictureProblem(Kind kind, Format format, qint64 first, qint64 second)
@@ -92,8 +87,18 @@ QString PictureProblem::reason() const
             .arg(m_second)
             .arg(PictureLimits::maximumSide);
     case Kind::TooMuchMemory:
+        if (m_first == 0)
+            return tr("%1 chiederebbe troppa memoria per essere letta (più di %2 MB)")
+                .arg(picture)
+                .arg(m_second);
+        if (m_second == 0)
+            return tr("%1 chiederebbe più memoria di quanta il sistema ne conceda (%2 MB)")
+                .arg(picture)
+                .arg(m_first);
         return tr("%1 chiederebbe troppa memoria per essere letta (%2 MB, al massimo %3 MB)")
-            .arg(picture, megabytes(m_first), megabytes(PictureLimits::maximumDecodeMemory));
+            .arg(picture)
+            .arg(m_first)
+            .arg(m_second);
     case Kind::TooManyScans:
         return tr("%1 è divisa in troppe scansioni (più di %2)")
             .arg(picture)

@@ -1,8 +1,13 @@
-// Reads a picture file for the game and for tavrin-tiles alike.
+// Reads a picture file for the game and for tavrin-tiles alike, in four stages: open the file,
+// identify its format by content, decode it with that format's one decoder, keep the part
+// asked for.
 #include "pictures/picturereader.h"
 
-#include "pictures/picturedecoder.h"
+#include "pictures/bmpdecoder.h"
+#include "pictures/gifdecoder.h"
+#include "pictures/jpegdecoder.h"
 #include "pictures/picturefile.h"
+#include "pictures/pngdecoder.h"
 #include "platform/runtimeerror.h"
 #include "platform/text.h"
 
@@ -12,15 +17,67 @@
 
 namespace PictureReader {
 
+namespace {
+
+using Format = PictureProblem::Format;
+using Kind = PictureProblem::Kind;
+
+DecodedPicture decodeAs(Format format, QByteArrayView bytes, const PictureRequest &request)
+{
+    switch (format) {
+    case Format::Jpeg:
+        return JpegDecoder::decode(bytes, request);
+    case Format::Png:
+        return PngDecoder::decode(bytes, request);
+    case Format::Gif:
+        return GifDecoder::decode(bytes);
+    case Format::Bmp:
+        return BmpDecoder::decode(bytes);
+    case Format::Unknown:
+        break;
+    }
+    return refused(Kind::UnknownFormat);
+}
+
+// A decoder gives the whole picture or, where it can spare the work, the part asked for
+// already; the rest is cut here.
+void keep(DecodedPicture &picture, const PictureRequest &request)
+{
+    if (!picture.problem.isNone() || picture.image.size() != picture.size)
+        return;
+    const QRect part = request.keptPart(picture.image.size());
+    if (part.size() != picture.image.size())
+        picture.image = picture.image.copy(part);
+}
+
+} // namespace
+
+Format formatOf(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return Format::Jpeg;
+    if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
+        return Format::Png;
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return Format::Gif;
+    if (bytes.startsWith("BM"))
+        return Format::Bmp;
+    return Format::Unknown;
+}
+
+DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request)
+{
+    DecodedPicture picture = decodeAs(formatOf(bytes), bytes, request);
+    keep(picture, request);
+    return picture;
+}
+
 DecodedPicture decodeFile(const QString &fileName, const PictureRequest &request)
 {
     const PictureFile::Contents contents = PictureFile::read(fileName);
-    if (!contents.problem.isNone()) {
-        DecodedPicture refused;
-        refused.problem = contents.problem;
-        return refused;
-    }
-    return PictureDecoder::decode(contents.bytes, request);
+    if (!contents.problem.isNone())
+        return refused(contents.problem);
+    return decode(contents.bytes, request);
 }
 
 QString refusal(const QString &fileName, const PictureProblem &problem)
@@ -41,6 +98,11 @@ QImage read(const QString &fileName, const PictureRequest &request)
     if (!picture.problem.isNone())
         throw RuntimeError(refusal(fileName, picture.problem));
     return picture.image;
+}
+
+QPixmap load(const QString &fileName)
+{
+    return QPixmap::fromImage(read(fileName, PictureRequest::centre(keptSide)));
 }
 
 } // namespace PictureReader

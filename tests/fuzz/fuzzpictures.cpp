@@ -10,7 +10,6 @@
 //   fuzz-pictures --case CASE                  replays one case and keeps its file
 #include "limitedrun.h"
 #include "picturecorpus.h"
-#include "pictures/pictureloader.h"
 #include "pictures/picturereader.h"
 
 #include <QCoreApplication>
@@ -225,7 +224,7 @@ QByteArray answerOf(const DecodedPicture &picture)
 // is what the whole picture has there.
 QByteArray readAsTheGame(const QString &file)
 {
-    const PictureRequest centre = PictureRequest::centre(PictureLoader::keptSide);
+    const PictureRequest centre = PictureRequest::centre(PictureReader::keptSide);
     const DecodedPicture picture = PictureReader::decodeFile(file, centre);
     QByteArray answer = answerOf(picture);
     if (picture.problem.isNone() &&

@@ -3,8 +3,6 @@
 // and memory. The corpus is made here, by libjpeg, by Qt's writers and by hand.
 #include "limitedrun.h"
 #include "picturecorpus.h"
-#include "pictures/picturelimits.h"
-#include "pictures/pictureloader.h"
 #include "pictures/picturereader.h"
 
 #include <QDir>
@@ -193,7 +191,7 @@ void TestPictureCorpus::verdicts_data()
 
     JpegOptions manyScans = options({4096, 4096});
     manyScans.colour = Colour::Grey;
-    manyScans.scans = PictureLimits::maximumScans;
+    manyScans.scans = 100;
     const QByteArray largestScanned = PictureCorpus::jpeg(manyScans);
     // A flat picture makes every scan tiny, as in the hostile file of 396 KB.
     QImage flat(4096, 4096, QImage::Format_RGB888);
@@ -230,7 +228,7 @@ void TestPictureCorpus::verdicts_data()
     refused("4096 x 4096 progressive JPEG in 10,000 tiny scans",
             PictureCorpus::withRepeatedScans(flatScanned, 10000), Kind::Damaged, {4096, 4096});
     JpegOptions oneScanTooMany = manyScans;
-    oneScanTooMany.scans = PictureLimits::maximumScans + 1;
+    oneScanTooMany.scans = 101;
     refused("4096 x 4096 JPEG in one scan more than allowed", PictureCorpus::jpeg(oneScanTooMany),
             Kind::TooManyScans, {4096, 4096});
 
@@ -246,8 +244,8 @@ void TestPictureCorpus::verdicts_data()
     refused("PNG without its IEND", png.chopped(12), Kind::Incomplete, size);
     refused("PNG whose header says 5000 x 5000", PictureCorpus::pngClaiming({5000, 5000}, 8),
             Kind::TooLarge);
-    refused("16-bit PNG whose header says 4096 x 4096",
-            PictureCorpus::pngClaiming({4096, 4096}, 16), Kind::TooMuchMemory, {4096, 4096});
+    refused("16-bit PNG whose header says 4096 x 4096 over the data of 8 x 8",
+            PictureCorpus::pngClaiming({4096, 4096}, 16), Kind::Incomplete, {4096, 4096});
     refused("1.8 KB GIF whose screen says 5000 x 5000", PictureCorpus::gif({10, 10}, {5000, 5000}),
             Kind::TooLarge);
     const QByteArray gif = PictureCorpus::gif(size, size);
@@ -291,7 +289,7 @@ void TestPictureCorpus::verdicts()
     // The game's reading, and tavrin-tiles', each in a process of its own. tavrin-tiles may
     // have a JPEG scaled down, so only the game's reading gives the size as the file says it.
     for (const PictureRequest &request :
-         {PictureRequest::centre(PictureLoader::keptSide), PictureRequest::whole(280)}) {
+         {PictureRequest::centre(PictureReader::keptSide), PictureRequest::whole(280)}) {
         const LimitedRun::Outcome outcome = LimitedRun::run(
             [&] {
                 prepareChild(place);
@@ -341,7 +339,7 @@ void TestPictureCorpus::sixteenLargestPictures()
         [] {
             QList<QPixmap> kept;
             for (int i = 0; i < 16; ++i)
-                kept.append(PictureLoader::load(QStringLiteral("%1.jpg").arg(i)));
+                kept.append(PictureReader::load(QStringLiteral("%1.jpg").arg(i)));
             return QByteArray::number(kept.size());
         },
         LimitedRun::scaledForThisBuild(sixteen));

@@ -1,7 +1,6 @@
 // Loading a tile picture: a whole picture loads; every kind of bad file is refused, by name.
 #include "picturecorpus.h"
 #include "picturefolder.h"
-#include "pictures/pictureloader.h"
 #include "pictures/picturereader.h"
 #include "platform/runtimeerror.h"
 #include "platform/tilebutton.h"
@@ -118,7 +117,7 @@ QByteArray pngWithBrokenRows()
 QString loadError(const QString &name)
 {
     try {
-        PictureLoader::load(name);
+        PictureReader::load(name);
         return QStringLiteral("the file was taken for a picture");
     } catch (const RuntimeError &error) {
         return error.message();
@@ -168,7 +167,7 @@ void TestPictureLoader::loadsWholePictures()
     PictureFolder folder(false);
     folder.writePicture(QStringLiteral("3.jpg"), 3, format.constData());
 
-    const QPixmap picture = PictureLoader::load(QStringLiteral("3.jpg"));
+    const QPixmap picture = PictureReader::load(QStringLiteral("3.jpg"));
 
     QCOMPARE(picture.size(), QSize(35, 35));
     QVERIFY(PictureFolder::shows(picture, 3));
@@ -273,7 +272,7 @@ void TestPictureLoader::reportsInItsOwnWords()
     const MessageRecorder recorder;
     QString message;
     try {
-        PictureLoader::load(QStringLiteral("7.jpg"));
+        PictureReader::load(QStringLiteral("7.jpg"));
     } catch (const RuntimeError &error) {
         message = error.message();
     }
@@ -301,7 +300,7 @@ void TestPictureLoader::showsTheFolderNameAsText()
 
     QString message;
     try {
-        PictureLoader::load(QStringLiteral("7.jpg"));
+        PictureReader::load(QStringLiteral("7.jpg"));
     } catch (const RuntimeError &error) {
         message = error.message();
     }
@@ -374,11 +373,11 @@ void TestPictureLoader::buttonShowsWhatTheWholePictureShows()
     PictureFolder folder(false);
     folder.writeBytes(QStringLiteral("3.jpg"), bytes);
 
-    const QPixmap kept = PictureLoader::load(QStringLiteral("3.jpg"));
+    const QPixmap kept = PictureReader::load(QStringLiteral("3.jpg"));
     const QImage whole = PictureReader::read(QStringLiteral("3.jpg"), PictureRequest::whole());
 
-    QVERIFY(kept.width() <= PictureLoader::keptSide + 1);
-    QVERIFY(kept.height() <= PictureLoader::keptSide + 1);
+    QVERIFY(kept.width() <= PictureReader::keptSide + 1);
+    QVERIFY(kept.height() <= PictureReader::keptSide + 1);
     QCOMPARE(grabbed(kept), grabbed(QPixmap::fromImage(whole)));
 }
 

@@ -1,7 +1,6 @@
 // tavrin-tiles: a picture becomes sixteen tiles in order that the game takes, nothing already
 // there is overwritten unasked, and every failure is a clear message with exit status 1.
 #include "picturecorpus.h"
-#include "pictures/pictureloader.h"
 #include "pictures/picturereader.h"
 #include "tilecutter.h"
 #include "tileset.h"
@@ -183,7 +182,7 @@ void TestTavrinTiles::theGameTakesTheSet()
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder.path());
     for (int i = 0; i < 16; ++i)
-        QCOMPARE(PictureLoader::load(QStringLiteral("%1.jpg").arg(i)).size(), QSize(35, 35));
+        QCOMPARE(PictureReader::load(QStringLiteral("%1.jpg").arg(i)).size(), QSize(35, 35));
     QDir::setCurrent(previous);
 }
 

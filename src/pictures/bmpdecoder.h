@@ -1,0 +1,16 @@
+// Decodes a BMP, refusing any file that does not hold every row its header announces.
+#pragma once
+
+#include "pictures/decodedpicture.h"
+
+#include <QByteArrayView>
+
+namespace BmpDecoder {
+
+// The picture, from the Windows and OS/2 1.x headers of 12, 40, 52, 56, 108 and 124 bytes,
+// stored bottom-up or top-down, in 1 to 32 bits a pixel, plain, with bit fields or
+// run-length coded. Run-length codes must fill every row exactly: a row ended early or
+// overfilled is damage; the pixels a delta jumps over are left transparent.
+DecodedPicture decode(QByteArrayView bytes);
+
+} // namespace BmpDecoder

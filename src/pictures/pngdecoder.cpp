@@ -1,0 +1,212 @@
+// Decodes a PNG with libpng.
+#include "pictures/pngdecoder.h"
+
+#include "pictures/bytereader.h"
+#include "pictures/picturelimits.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace PngDecoder {
+
+namespace {
+
+using Kind = PictureProblem::Kind;
+constexpr auto png = PictureProblem::Format::Png;
+
+// Everything one decode touches lives here, outside the frame that setjmp marks, so that a
+// jump back from libpng skips no destructor.
+struct Session
+{
+    png_structp reader = nullptr;
+    png_infop info = nullptr;
+    QByteArrayView bytes;
+    qsizetype at = 0;
+    PictureRequest request = PictureRequest::whole();
+
+    Kind failure = Kind::None;
+    // libpng says that a side is over the limits in a warning, then refuses the header.
+    bool overLimits = false;
+    // From the first row read until the rows are handed back; what libpng reads meanwhile
+    // after the last row is the end of the compressed data.
+    bool readingRows = false;
+    int height = 0;
+    qint64 readPastLastRow = 0;
+    QSize size;
+    QImage image;
+    std::vector<png_bytep> rows;
+    std::vector<png_byte> scratch;
+};
+
+Session *sessionOf(png_structp reader)
+{
+    return static_cast<Session *>(png_get_error_ptr(reader));
+}
+
+// After the last row libpng inflates whatever compressed data is left, to its end, before it
+// calls it too much: gigabytes, from a file of a few MB. A whole picture leaves only zlib's
+// checksum, so a little more than what libpng reads at once is room enough.
+constexpr qint64 mostReadPastLastRow = 64 * 1024;
+
+bool pastLastRow(png_structp reader, const Session &session)
+{
+    return session.readingRows &&
+           (png_get_current_pass_number(reader) >= 7 ||
+            png_get_current_row_number(reader) >= png_uint_32(session.height));
+}
+
+// The whole file is in memory: a read past its end means the file was cut off.
+void readBytes(png_structp reader, png_bytep data, size_t length)
+{
+    Session *session = sessionOf(reader);
+    if (pastLastRow(reader, *session)) {
+        session->readPastLastRow += qint64(length);
+        if (session->readPastLastRow > mostReadPastLastRow) {
+            session->failure = Kind::Damaged;
+            png_error(reader, "compressed data past the last row");
+        }
+    }
+    if (length > size_t(session->bytes.size() - session->at)) {
+        session->failure = Kind::Incomplete;
+        png_error(reader, "cut off");
+    }
+    std::memcpy(data, session->bytes.data() + session->at, length);
+    session->at += qsizetype(length);
+}
+
+void onError(png_structp reader, png_const_charp message)
+{
+    Session *session = sessionOf(reader);
+    if (session->failure == Kind::None) {
+        // The compressed data ends before the last row, or a chunk claims more than the file
+        // holds: the picture is cut short.
+        const bool cutShort =
+            std::strstr(message, "Not enough") || std::strstr(message, "chunk data is too large");
+        session->failure = session->overLimits ? Kind::TooLarge
+                           : cutShort          ? Kind::Incomplete
+                                               : Kind::Damaged;
+    }
+    png_longjmp(reader, 1);
+}
+
+void onWarning(png_structp reader, png_const_charp message)
+{
+    if (std::strstr(message, "exceeds user limit"))
+        sessionOf(reader)->overLimits = true;
+}
+
+// Runs libpng from the signature to IEND. Every failure jumps back here, so this frame holds
+// nothing that needs destroying.
+bool run(Session *session)
+{
+    png_structp reader = session->reader;
+    png_infop info = session->info;
+    if (setjmp(png_jmpbuf(reader)))
+        return false;
+
+    png_set_read_fn(reader, session, readBytes);
+    png_set_user_limits(reader, PictureLimits::maximumSide, PictureLimits::maximumSide);
+    // Only PLTE and tRNS are kept besides the image data, and both are small; but libpng holds
+    // every chunk it skips to this limit too, and a photo's Exif or profile may be large. No
+    // chunk can be longer than the file.
+    png_set_chunk_malloc_max(reader, png_alloc_size_t(session->bytes.size()));
+    png_set_chunk_cache_max(reader, 1);
+    png_set_keep_unknown_chunks(reader, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_benign_errors(reader, 0);
+
+    png_read_info(reader, info);
+    const int width = int(png_get_image_width(reader, info));
+    const int height = int(png_get_image_height(reader, info));
+    const int colourType = png_get_color_type(reader, info);
+    const bool alpha =
+        (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(reader, info, PNG_INFO_tRNS);
+
+    // Every kind comes out as QImage's 32-bit pixels, in the byte order of this machine.
+    png_set_expand(reader);
+    png_set_strip_16(reader);
+    png_set_gray_to_rgb(reader);
+    if (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        png_set_bgr(reader);
+        if (!alpha)
+            png_set_filler(reader, 0xFF, PNG_FILLER_AFTER);
+    } else if (alpha) {
+        png_set_swap_alpha(reader);
+    } else {
+        png_set_filler(reader, 0xFF, PNG_FILLER_BEFORE);
+    }
+    const int passes = png_set_interlace_handling(reader);
+    png_read_update_info(reader, info);
+    if (png_get_rowbytes(reader, info) != size_t(width) * 4)
+        png_error(reader, "unexpected row length");
+
+    session->height = height;
+    session->readingRows = true;
+    const QImage::Format format = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    const QRect part = session->request.keptPart(QSize(width, height));
+    if (passes == 1 && part.size() != QSize(width, height)) {
+        session->image = QImage(part.size(), format);
+        session->scratch.resize(size_t(width) * 4);
+        for (int y = 0; y < height; ++y) {
+            png_read_row(reader, session->scratch.data(), nullptr);
+            if (y >= part.top() && y <= part.bottom())
+                std::memcpy(session->image.scanLine(y - part.top()),
+                            session->scratch.data() + size_t(part.left()) * 4,
+                            size_t(part.width()) * 4);
+        }
+    } else {
+        session->image = QImage(width, height, format);
+        if (session->image.isNull()) {
+            session->failure = Kind::TooMuchMemory;
+            png_error(reader, "no memory for the picture");
+        }
+        session->rows.resize(size_t(height));
+        for (int y = 0; y < height; ++y)
+            session->rows[size_t(y)] = session->image.scanLine(y);
+        png_read_image(reader, session->rows.data());
+    }
+    session->readingRows = false;
+    png_read_end(reader, nullptr);
+    return true;
+}
+
+} // namespace
+
+DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request)
+{
+    Session session;
+    session.bytes = bytes;
+    session.request = request;
+    session.reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, &session, onError, onWarning);
+    if (session.reader)
+        session.info = png_create_info_struct(session.reader);
+    if (!session.info) {
+        png_destroy_read_struct(&session.reader, nullptr, nullptr);
+        return refused({Kind::TooMuchMemory, png, 1});
+    }
+    const bool whole = run(&session);
+    // Zero until libpng has taken the header.
+    if (png_get_image_width(session.reader, session.info) > 0)
+        session.size = QSize(int(png_get_image_width(session.reader, session.info)),
+                             int(png_get_image_height(session.reader, session.info)));
+    png_destroy_read_struct(&session.reader, &session.info, nullptr);
+    if (!whole) {
+        if (session.failure == Kind::TooMuchMemory)
+            return refused({Kind::TooMuchMemory, png,
+                            PictureLimits::megabytes(qint64(session.size.width()) *
+                                                     session.size.height() * 4)},
+                           session.size);
+        if (session.failure != Kind::TooLarge)
+            return refused({session.failure, png}, session.size);
+        // libpng refuses a size over the limits before it says the size; the header does.
+        ByteReader header(bytes, ByteReader::Order::BigEndian);
+        header.seek(16);
+        const qint64 width = header.u32();
+        return refused({Kind::TooLarge, png, width, header.u32()});
+    }
+    return {session.image, session.size, {}};
+}
+
+} // namespace PngDecoder
