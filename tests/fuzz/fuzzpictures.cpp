@@ -8,6 +8,8 @@
 //
 //   fuzz-pictures COUNT [SEED] [--shard I/N]   runs COUNT cases (those of shard I of N)
 //   fuzz-pictures --case CASE                  replays one case and keeps its file
+//   fuzz-pictures --write-seeds FOLDER         writes the corpus's pictures, one file each,
+//                                              as seeds for the coverage-guided fuzzer
 #include "limitedrun.h"
 #include "picturecorpus.h"
 #include "pictures/picturereader.h"
@@ -298,7 +300,8 @@ Result runCase(const std::vector<Seed> &seeds, const std::vector<QByteArray> &se
 
 int usage()
 {
-    std::fputs("usage: fuzz-pictures COUNT [SEED] [--shard I/N] | fuzz-pictures --case CASE\n",
+    std::fputs("usage: fuzz-pictures COUNT [SEED] [--shard I/N] | fuzz-pictures --case CASE | "
+               "fuzz-pictures --write-seeds FOLDER\n",
                stderr);
     return 2;
 }
@@ -309,6 +312,17 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     QStringList arguments = application.arguments().mid(1);
+
+    if (arguments.size() == 2 && arguments[0] == QStringLiteral("--write-seeds")) {
+        const QDir folder(arguments[1]);
+        int number = 0;
+        for (const Seed &s : seeds()) {
+            QFile out(folder.filePath(QStringLiteral("seed-%1").arg(number++)));
+            if (!out.open(QIODevice::WriteOnly) || out.write(s.bytes) != s.bytes.size())
+                return 1;
+        }
+        return 0;
+    }
 
     int shard = 0;
     int shards = 1;
