@@ -123,7 +123,8 @@ int main(int argc, char *argv[])
              return PictureCorpus::jpeg(flat, over);
          }())},
         {"35^2 PNG inflating to 30 GiB (31 MB)",
-         asThird(PictureCorpus::png({35, 35}, qint64(30) * 1024 * 1024 * 1024))},
+         asThird(PictureCorpus::png(
+             {.size = {35, 35}, .extraZeros = qint64(30) * 1024 * 1024 * 1024}))},
         {"sixteen 1.8 KB GIFs, screen 5000^2", sixteen(PictureCorpus::gif({10, 10}, {5000, 5000}))},
         {"sixteen 1.5 KB JPEGs, header 4096^2",
          sixteen(PictureCorpus::withFrameSize(PictureCorpus::jpeg(tiny), {4096, 4096}))},

@@ -77,14 +77,23 @@ void readBytes(png_structp reader, png_bytep data, size_t length)
     session->at += qsizetype(length);
 }
 
+constexpr png_uint_32 chunkName(const char (&name)[5])
+{
+    return png_uint_32(quint8(name[0])) << 24 | png_uint_32(quint8(name[1])) << 16 |
+           png_uint_32(quint8(name[2])) << 8 | png_uint_32(quint8(name[3]));
+}
+
 void onError(png_structp reader, png_const_charp message)
 {
     Session *session = sessionOf(reader);
     if (session->failure == Kind::None) {
-        // The compressed data ends before the last row, or a chunk claims more than the file
-        // holds: the picture is cut short.
-        const bool cutShort =
-            std::strstr(message, "Not enough") || std::strstr(message, "chunk data is too large");
+        // The compressed data ends before the last row, or the image data before IEND, or a
+        // chunk claims more than the file holds: the picture is cut short. Another chunk
+        // among the image data is damage.
+        const png_uint_32 chunk = png_get_io_chunk_type(reader);
+        const bool cutShort = (std::strstr(message, "Not enough") &&
+                               (chunk == chunkName("IDAT") || chunk == chunkName("IEND"))) ||
+                              std::strstr(message, "chunk data is too large");
         session->failure = session->overLimits ? Kind::TooLarge
                            : cutShort          ? Kind::Incomplete
                                                : Kind::Damaged;

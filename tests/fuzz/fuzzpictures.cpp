@@ -75,13 +75,13 @@ std::vector<Seed> seeds()
             o.exifOrientation = 8;
             o.size = QSize(140, 99);
         }));
-    add("PNG", PictureCorpus::png(QSize(90, 70)));
-    add("PNG, interlaced, large", PictureCorpus::png(QSize(133, 101), 0, true));
+    add("PNG", PictureCorpus::png({.size = {90, 70}}));
+    add("PNG, interlaced, large", PictureCorpus::png({.size = {133, 101}, .interlaced = true}));
     add("PNG by Qt", PictureCorpus::written(PictureCorpus::pattern(QSize(70, 66)), "PNG"));
     // A GIF's end is its first frame's last byte, before the trailer.
     add("GIF", PictureCorpus::gif(QSize(80, 60), QSize(90, 70)), 1);
     add("BMP", PictureCorpus::written(PictureCorpus::pattern(QSize(75, 50)), "BMP"));
-    add("BMP, run-length", PictureCorpus::greyBmp(QSize(120, 90), true));
+    add("BMP, run-length", PictureCorpus::greyBmp({.size = {120, 90}, .runLength = true}));
     return seeds;
 }
 

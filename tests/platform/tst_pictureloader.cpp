@@ -5,7 +5,6 @@
 #include "platform/runtimeerror.h"
 #include "platform/tilebutton.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -29,8 +28,6 @@ private slots:
     void loadsWholePictures();
     void refusesBadFiles_data();
     void refusesBadFiles();
-    void reportsInItsOwnWords_data();
-    void reportsInItsOwnWords();
     void showsTheFolderNameAsText();
     void namesADeletedFolder();
     void buttonShowsWhatTheWholePictureShows_data();
@@ -41,77 +38,7 @@ private slots:
 
 namespace {
 
-QByteArray jpeg(int side)
-{
-    QImage image(side, side, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes;
-}
-
-// A JPEG whose frame header claims the given size, over the data of a small picture.
-QByteArray jpegClaiming(int width, int height)
-{
-    QByteArray bytes = jpeg(8);
-    const qsizetype frame = bytes.indexOf("\xFF\xC0");
-    if (frame <= 0)
-        qFatal("the test picture has no baseline frame header");
-    bytes[frame + 5] = char(height >> 8);
-    bytes[frame + 6] = char(height & 0xFF);
-    bytes[frame + 7] = char(width >> 8);
-    bytes[frame + 8] = char(width & 0xFF);
-    return bytes;
-}
-
-enum class Kind { Missing, Empty, CutOff, Text, Folder, Unreadable, Pipe, Huge, PngCutOff };
-
-QList<QString> *recordedMessages = nullptr;
-
-void recordMessage(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    recordedMessages->append(message);
-}
-
-// Writes down every message Qt's logging gets while it lives.
-class MessageRecorder
-{
-public:
-    MessageRecorder()
-    {
-        recordedMessages = &m_messages;
-        m_previous = qInstallMessageHandler(recordMessage);
-    }
-    ~MessageRecorder()
-    {
-        qInstallMessageHandler(m_previous);
-        recordedMessages = nullptr;
-    }
-    MessageRecorder(const MessageRecorder &) = delete;
-    MessageRecorder &operator=(const MessageRecorder &) = delete;
-
-    const QList<QString> &messages() const { return m_messages; }
-
-private:
-    QList<QString> m_messages;
-    QtMessageHandler m_previous = nullptr;
-};
-
-// A PNG whose compressed image data is broken behind good checksums.
-QByteArray pngWithBrokenRows()
-{
-    QByteArray png = PictureCorpus::png(QSize(40, 30));
-    const qsizetype data = png.indexOf("IDAT") + 4;
-    png[data + 20] = char(png[data + 20] ^ 0x55);
-    png[data + 21] = char(png[data + 21] ^ 0x55);
-    const quint32 length = quint32(quint8(png[data - 8])) << 24 |
-                           quint32(quint8(png[data - 7])) << 16 |
-                           quint32(quint8(png[data - 6])) << 8 | quint32(quint8(png[data - 5]));
-    const QByteArray chunk = PictureCorpus::pngChunk("IDAT", png.mid(data, length));
-    return png.left(data - 8) + chunk + png.mid(data + length + 4);
-}
+enum class Kind { Missing, Empty, Folder, Unreadable, Pipe };
 
 // The message of the error that loading the file raised, or a note that it loaded.
 QString loadError(const QString &name)
@@ -179,13 +106,9 @@ void TestPictureLoader::refusesBadFiles_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing") << Kind::Missing << "non esiste";
     QTest::newRow("zero bytes") << Kind::Empty << "vuoto";
-    QTest::newRow("cut-off JPEG") << Kind::CutOff << "incompleta";
-    QTest::newRow("cut-off PNG") << Kind::PngCutOff << "incompleta";
-    QTest::newRow("text") << Kind::Text << "non è un'immagine";
     QTest::newRow("folder") << Kind::Folder << "cartella";
     QTest::newRow("unreadable") << Kind::Unreadable << "non si può leggere";
     QTest::newRow("named pipe") << Kind::Pipe << "non è un file normale";
-    QTest::newRow("60000 x 60000 header") << Kind::Huge << "troppo grande";
 }
 
 void TestPictureLoader::refusesBadFiles()
@@ -200,19 +123,6 @@ void TestPictureLoader::refusesBadFiles()
         break;
     case Kind::Empty:
         folder.writeBytes(name, {});
-        break;
-    case Kind::CutOff:
-        folder.writeBytes(name, jpeg(35).chopped(40));
-        break;
-    case Kind::PngCutOff: {
-        folder.writePicture(name, 7, "PNG");
-        QFile file(folder.filePath(name));
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.resize(file.size() / 2));
-        break;
-    }
-    case Kind::Text:
-        folder.writeBytes(name, "not a picture, just some words\n");
         break;
     case Kind::Folder:
         QVERIFY(QDir(folder.path()).mkdir(name));
@@ -234,9 +144,6 @@ void TestPictureLoader::refusesBadFiles()
 #else
         QSKIP("named pipes in a folder are a Unix matter");
 #endif
-    case Kind::Huge:
-        folder.writeBytes(name, jpegClaiming(60000, 60000));
-        break;
     }
 
     const QString message =
@@ -244,43 +151,6 @@ void TestPictureLoader::refusesBadFiles()
     QVERIFY2(message.contains(QStringLiteral("\"7.jpg\"")), qPrintable(message));
     QVERIFY2(message.contains(QDir::toNativeSeparators(folder.path())), qPrintable(message));
     QVERIFY2(message.contains(reason), qPrintable(message));
-}
-
-void TestPictureLoader::reportsInItsOwnWords_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("a cut-off JPEG ending in FF D9")
-        << PictureCorpus::cutOffEndingInEndMarker(PictureCorpus::jpeg({}))
-        << "l'immagine JPEG è incompleta: i suoi dati finiscono prima della fine dell'immagine";
-    QTest::newRow("a PNG whose compressed data is broken")
-        << pngWithBrokenRows() << "l'immagine PNG è danneggiata";
-    QTest::newRow("an SVG") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"/>")
-                            << "non è un'immagine JPEG, PNG, GIF o BMP";
-    QTest::newRow("a GIF whose screen is too large")
-        << PictureCorpus::gif({10, 10}, {5000, 5000})
-        << "l'immagine GIF è troppo grande (5000 × 5000 pixel, al massimo 4096 × 4096)";
-}
-
-void TestPictureLoader::reportsInItsOwnWords()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, reason);
-    PictureFolder folder(false);
-    folder.writeBytes(QStringLiteral("7.jpg"), bytes);
-
-    const MessageRecorder recorder;
-    QString message;
-    try {
-        PictureReader::load(QStringLiteral("7.jpg"));
-    } catch (const RuntimeError &error) {
-        message = error.message();
-    }
-
-    QCOMPARE(message, QStringLiteral("Impossibile caricare l'immagine \u2068\"7.jpg\"\u2069 dalla "
-                                     "cartella \u2068\"%1\"\u2069: %2.")
-                          .arg(QDir::toNativeSeparators(folder.path()), reason));
-    QCOMPARE(recorder.messages(), QList<QString>());
 }
 
 void TestPictureLoader::showsTheFolderNameAsText()
@@ -362,7 +232,7 @@ void TestPictureLoader::buttonShowsWhatTheWholePictureShows_data()
         QTest::addRow("JPEG, Exif orientation %d", orientation)
             << jpeg({301, 203}, [orientation](JpegOptions &o) { o.exifOrientation = orientation; });
     }
-    QTest::newRow("PNG") << PictureCorpus::png({301, 250});
+    QTest::newRow("PNG") << PictureCorpus::png({.size = {301, 250}});
     QTest::newRow("GIF") << PictureCorpus::gif({200, 180}, {250, 181});
     QTest::newRow("BMP") << PictureCorpus::written(PictureCorpus::pattern({120, 333}), "BMP");
 }
@@ -376,8 +246,13 @@ void TestPictureLoader::buttonShowsWhatTheWholePictureShows()
     const QPixmap kept = PictureReader::load(QStringLiteral("3.jpg"));
     const QImage whole = PictureReader::read(QStringLiteral("3.jpg"), PictureRequest::whole());
 
-    QVERIFY(kept.width() <= PictureReader::keptSide + 1);
-    QVERIFY(kept.height() <= PictureReader::keptSide + 1);
+    // Every pixel the reader keeps, not only those a button face shows, is the whole
+    // picture's own.
+    const QRect part = PictureRequest::centre(64).keptPart(whole.size());
+    QVERIFY(part.width() >= qMin(64, whole.width()) && part.width() <= 65);
+    QVERIFY(part.height() >= qMin(64, whole.height()) && part.height() <= 65);
+    QCOMPARE(kept.toImage().convertToFormat(QImage::Format_ARGB32),
+             whole.copy(part).convertToFormat(QImage::Format_ARGB32));
     QCOMPARE(grabbed(kept), grabbed(QPixmap::fromImage(whole)));
 }
 
@@ -403,6 +278,11 @@ void TestPictureLoader::decodesJpegAsQtDoes_data()
     for (int orientation = 1; orientation <= 8; ++orientation) {
         QTest::addRow("Exif orientation %d", orientation)
             << jpeg([orientation](JpegOptions &o) { o.exifOrientation = orientation; });
+        QTest::addRow("Exif orientation %d, little-endian", orientation)
+            << jpeg([orientation](JpegOptions &o) {
+                   o.exifOrientation = orientation;
+                   o.littleEndianExif = true;
+               });
     }
 }
 

@@ -291,7 +291,7 @@ void TestTavrinTiles::refusedPictureWritesNothing_data()
     large.size = QSize(400, 300);
     const QByteArray jpeg = PictureCorpus::jpeg(large);
     large.progressive = true;
-    const QByteArray png = PictureCorpus::png(QSize(400, 300));
+    const QByteArray png = PictureCorpus::png({.size = {400, 300}});
     QTest::newRow("cut-off JPEG ending in FF D9")
         << PictureCorpus::cutOffEndingInEndMarker(jpeg) << false;
     QTest::newRow("cut-off progressive JPEG") << PictureCorpus::jpeg(large).chopped(500) << false;
