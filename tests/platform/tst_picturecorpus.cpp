@@ -34,6 +34,10 @@ enum class Place {
     OverFileLimit,
 };
 
+// A file of the given count of tiny parts, each of which the reader must walk over.
+using Parts = QByteArray (*)(int count);
+Q_DECLARE_METATYPE(Parts)
+
 class TestPictureCorpus : public QObject
 {
     Q_OBJECT
@@ -41,6 +45,8 @@ class TestPictureCorpus : public QObject
 private slots:
     void verdicts_data();
     void verdicts();
+    void costIsLinearInParts_data();
+    void costIsLinearInParts();
     void sixteenLargestPictures();
     void pipeSwappedInNeverHangs();
 };
@@ -434,6 +440,70 @@ void TestPictureCorpus::verdicts()
     }
     QDir::setCurrent(previous);
     ::chmod(QFile::encodeName(folder).constData(), 0700);
+}
+
+void TestPictureCorpus::costIsLinearInParts_data()
+{
+    QTest::addColumn<Parts>("parts");
+    QTest::newRow("PNG, empty IDAT chunks") << Parts([](int count) {
+        return PictureCorpus::png({.size = {40, 30}, .emptyIdats = count});
+    });
+    QTest::newRow("PNG, one-byte IDAT chunks") << Parts([](int count) {
+        // The compressed data grows with the picture's height.
+        return PictureCorpus::png({.size = {300, count / 200}, .idatSize = 1});
+    });
+    QTest::newRow("GIF, comment blocks") << Parts([](int count) {
+        const QByteArray gif = PictureCorpus::gif({40, 30}, {40, 30});
+        constexpr qsizetype frame = 13 + 3 * 128;
+        QByteArray comments;
+        for (int i = 0; i < count; ++i)
+            comments += QByteArray("\x21\xFE\x01x\x00", 5);
+        return gif.left(frame) + comments + gif.mid(frame);
+    });
+    QTest::newRow("JPEG, comment segments") << Parts([](int count) {
+        QByteArray comments;
+        for (int i = 0; i < count; ++i)
+            comments += QByteArray("\xFF\xFE\x00\x03x", 5);
+        const QByteArray jpeg = PictureCorpus::jpeg(options({40, 30}));
+        return jpeg.left(2) + comments + jpeg.mid(2);
+    });
+    QTest::newRow("BMP, run-length deltas that move nowhere") << Parts([](int count) {
+        const QByteArray bmp = PictureCorpus::greyBmp({.size = {40, 30}, .runLength = true});
+        constexpr qsizetype data = 14 + 40 + 256 * 4;
+        QByteArray deltas;
+        for (int i = 0; i < count; ++i)
+            deltas += QByteArray("\x00\x02\x00\x00", 4);
+        return bmp.left(data) + deltas + bmp.mid(data);
+    });
+}
+
+void TestPictureCorpus::costIsLinearInParts()
+{
+    QFETCH(Parts, parts);
+    // The least CPU time of three readings, which load on the machine only ever adds to.
+    const auto cost = [](const QByteArray &bytes) {
+        double least = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            const LimitedRun::Outcome outcome = LimitedRun::run(
+                [&bytes] {
+                    return QByteArray::number(int(
+                        PictureReader::decode(bytes, PictureRequest::centre(64)).problem.kind()));
+                },
+                oneFile());
+            if (outcome.end != LimitedRun::Outcome::End::Finished || outcome.answer != "0")
+                qFatal("not read whole: %s, %s", outcome.describe().constData(),
+                       outcome.answer.constData());
+            least = qMin(least, outcome.cpuSeconds);
+        }
+        return least;
+    };
+    constexpr int count = 100000;
+    const double once = cost(parts(count));
+    const double fourTimes = cost(parts(4 * count));
+    qInfo("%d parts: %.3f s, %d parts: %.3f s", count, once, 4 * count, fourTimes);
+    // Four times the parts cost four times as much where the walk is linear, sixteen times
+    // where every part walks the parts before it again.
+    QVERIFY2(fourTimes < 8 * qMax(once, 0.002), qPrintable(QString::number(fourTimes / once)));
 }
 
 void TestPictureCorpus::sixteenLargestPictures()
