@@ -14,7 +14,13 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include "limitedrun.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <vector>
 #endif
 
 class TestTavrinTiles : public QObject
@@ -32,6 +38,10 @@ private slots:
     void refusedPictureWritesNothing();
     void unwritableFolderIsExplained_data();
     void unwritableFolderIsExplained();
+    void namesThatAreNotUtf8AreRefused_data();
+    void namesThatAreNotUtf8AreRefused();
+    void largestPicturesAreCutWithinMemory_data();
+    void largestPicturesAreCutWithinMemory();
 };
 
 namespace {
@@ -132,6 +142,55 @@ Run runTiles(const QString &folder, const QStringList &arguments,
             QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())
                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))};
 }
+
+#ifdef Q_OS_UNIX
+struct RawRun
+{
+    int status = -1;
+    QByteArray said;
+    qint64 peakBytes = 0;
+    double cpuSeconds = 0;
+};
+
+// Runs the command in the folder with the arguments as bytes, as a shell gives them: QProcess
+// would make text of them first.
+RawRun runRaw(const QByteArray &folder, QList<QByteArray> arguments)
+{
+    RawRun run;
+    int output[2];
+    if (::pipe(output) != 0)
+        return run;
+    const QByteArray command(TAVRIN_TILES_COMMAND);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(output[1], 1);
+        ::dup2(output[1], 2);
+        ::close(output[0]);
+        if (::chdir(folder.constData()) != 0)
+            ::_exit(127);
+        std::vector<char *> argv{const_cast<char *>(command.constData())};
+        for (QByteArray &argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        ::execv(command.constData(), argv.data());
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(output[0], buffer, sizeof buffer)) > 0;)
+        run.said.append(buffer, count);
+    ::close(output[0]);
+    int status = 0;
+    rusage usage{};
+    if (child > 0 && ::wait4(child, &status, 0, &usage) == child && WIFEXITED(status)) {
+        run.status = WEXITSTATUS(status);
+        run.peakBytes = qint64(usage.ru_maxrss) * 1024;
+        run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+    return run;
+}
+#endif
 
 } // namespace
 
@@ -384,6 +443,77 @@ void TestTavrinTiles::unwritableFolderIsExplained()
                          : QStringLiteral("impossibile creare la cartella \u2068\"%1\"\u2069: ")
                                .arg(QDir::toNativeSeparators(folder));
     QCOMPARE(run.output, QStringLiteral("tavrin-tiles: %1%2\n").arg(shown, reason));
+}
+
+void TestTavrinTiles::namesThatAreNotUtf8AreRefused_data()
+{
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<QByteArray>("folder");
+    QTest::newRow("a folder named with byte FF") << QByteArray("photo.png") << QByteArray("\xFF");
+    QTest::newRow("a folder in Latin-1") << QByteArray("photo.png") << QByteArray("\xE9t\xE9");
+    QTest::newRow("a photo in Latin-1") << QByteArray("caff\xE9.png") << QByteArray("set");
+}
+
+void TestTavrinTiles::namesThatAreNotUtf8AreRefused()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QByteArray, picture);
+    QFETCH(QByteArray, folder);
+    QTemporaryDir work;
+    const QByteArray place = QFile::encodeName(work.path()) + '/';
+    QVERIFY(quarters().save(work.filePath(QStringLiteral("photo.png"))));
+    QVERIFY(::link((place + "photo.png").constData(), (place + "caff\xE9.png").constData()) == 0);
+
+    const RawRun run = runRaw(place, {picture, folder});
+
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.said.contains("non è scritto in UTF-8"), run.said.constData());
+    // Nothing was written anywhere, under the name given or under another.
+    QCOMPARE(QDir(work.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+#else
+    QSKIP("Windows gives the program its names as UTF-16 text");
+#endif
+}
+
+void TestTavrinTiles::largestPicturesAreCutWithinMemory_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("PNG, 4096 x 4096 with alpha")
+        << PictureCorpus::png({.size = {4096, 4096}, .alpha = true, .flat = true});
+    QTest::newRow("PNG, 4096 x 4096 interlaced")
+        << PictureCorpus::png({.size = {4096, 4096}, .interlaced = true, .flat = true});
+    QTest::newRow("PNG, 4096 x 2048 in 16 bits a sample")
+        << PictureCorpus::png({.size = {4096, 2048}, .depth = 16, .flat = true});
+    QTest::newRow("GIF, 4096 x 4096") << PictureCorpus::gif({4096, 4096}, {4096, 4096});
+    QTest::newRow("BMP, 4096 x 4096 in 256 greys")
+        << PictureCorpus::greyBmp({.size = {4096, 4096}});
+}
+
+void TestTavrinTiles::largestPicturesAreCutWithinMemory()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir work;
+    const QByteArray place = QFile::encodeName(work.path()) + '/';
+    QFile file(work.filePath(QStringLiteral("large.jpg")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    bytes.clear();
+    QVERIFY(quarters().save(work.filePath(QStringLiteral("small.png"))));
+
+    // The command itself, Qt, its fonts and all.
+    const RawRun small = runRaw(place, {"small.png", "small"});
+    const RawRun large = runRaw(place, {"large.jpg", "large"});
+
+    QCOMPARE(small.status, 0);
+    QCOMPARE(large.status, 0);
+    qInfo("%.2f s of CPU, %.1f MB at most; a small picture %.1f MB", large.cpuSeconds,
+          double(large.peakBytes) / (1024 * 1024), double(small.peakBytes) / (1024 * 1024));
+    QVERIFY(large.peakBytes <= LimitedRun::scaledForThisBuild({}).memoryBytes);
+#else
+    QSKIP("the peak of a child's memory is read from POSIX's wait4");
+#endif
 }
 
 QTEST_MAIN(TestTavrinTiles)

@@ -7,10 +7,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -67,6 +69,19 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(dropMessage);
     QGuiApplication application(argc, argv);
 
+    // Qt takes every name as UTF-8 text: a name of other bytes would come back as another name,
+    // and the set would be written to a folder that the player never named. Windows gives the
+    // names as UTF-16, which Qt takes whole.
+#ifndef Q_OS_WIN
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        if (QFile::encodeName(QFile::decodeName(bytes)) != bytes)
+            return usageError(tr("il nome %1 non è scritto in UTF-8: tavrin-tiles legge solo "
+                                 "nomi di file e cartelle in UTF-8")
+                                  .arg(Text::quotedName(QFile::decodeName(bytes))));
+    }
+#endif
+
     bool numbered = true;
     bool overwrite = false;
     QStringList operands;
@@ -92,11 +107,11 @@ int main(int argc, char *argv[])
 
     // The game's own reader, so that a picture refused here is refused in the game alike; the
     // board takes a 140-pixel square, so a large JPEG may come scaled down to twice that.
-    const DecodedPicture decoded =
+    DecodedPicture decoded =
         PictureReader::decodeFile(pictureFile, PictureRequest::whole(2 * TileGeometry::boardSide));
     if (!decoded.problem.isNone())
         return fail(PictureReader::refusal(pictureFile, decoded.problem));
-    const QImage &picture = decoded.image;
+    QImage picture = std::move(decoded.image);
     if (!TileCutter::isLargeEnough(picture))
         return fail(tr("l'immagine %1 (%2 × %3 pixel) è più piccola del tabellone: il lato "
                        "più corto deve avere almeno %4 pixel")
@@ -105,7 +120,8 @@ int main(int argc, char *argv[])
                         .arg(picture.height())
                         .arg(TileGeometry::boardSide));
 
-    const QString error = TileSet::write(TileCutter::cut(picture, numbered), folder, overwrite);
+    const QString error =
+        TileSet::write(TileCutter::cut(std::move(picture), numbered), folder, overwrite);
     if (!error.isEmpty())
         return fail(error);
 
