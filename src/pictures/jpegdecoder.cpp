@@ -259,6 +259,9 @@ bool run(Session *session)
         fail(session, Kind::TooLarge, info.image_width, info.image_height);
     session->shownSize =
         session->orientation.shownSize(QSize(int(info.image_width), int(info.image_height)));
+    if (info.arith_code && (info.image_width > JDIMENSION(PictureLimits::maximumArithmeticSide) ||
+                            info.image_height > JDIMENSION(PictureLimits::maximumArithmeticSide)))
+        fail(session, Kind::TooLargeForArithmeticCoding, info.image_width, info.image_height);
     const qint64 coefficients = PictureLimits::megabytes(bufferedCoefficientBytes(info));
     if (coefficients > PictureLimits::maximumDecodeMegabytes)
         fail(session, Kind::TooMuchMemory, coefficients, PictureLimits::maximumDecodeMegabytes);

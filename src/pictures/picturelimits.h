@@ -18,6 +18,10 @@ inline constexpr qint64 maximumDecodeMegabytes = 64;
 // progressive picture walks the whole picture again.
 inline constexpr int maximumScans = 100;
 
+// The largest width or height of an arithmetic-coded JPEG: its decoding costs some five times
+// Huffman's: 1536 x 1536 pixels of noise in 4:4:4 take half a second, 4096 x 4096 some three.
+inline constexpr int maximumArithmeticSide = 1536;
+
 // Bytes in whole MB, rounded up: what is compared against the limit is what a message shows.
 constexpr qint64 megabytes(qint64 bytes)
 {

@@ -86,6 +86,13 @@ QString PictureProblem::reason() const
             .arg(m_first)
             .arg(m_second)
             .arg(PictureLimits::maximumSide);
+    case Kind::TooLargeForArithmeticCoding:
+        return tr("%1 è troppo grande per la sua codifica aritmetica, lenta da leggere (%2 × %3 "
+                  "pixel, al massimo %4 × %4 con questa codifica)")
+            .arg(picture)
+            .arg(m_first)
+            .arg(m_second)
+            .arg(PictureLimits::maximumArithmeticSide);
     case Kind::TooMuchMemory:
         if (m_first == 0)
             return tr("%1 chiederebbe troppa memoria per essere letta (più di %2 MB)")

@@ -25,6 +25,7 @@ public:
         ReadFailed,
         UnknownFormat,
         TooLarge,
+        TooLargeForArithmeticCoding,
         TooMuchMemory,
         TooManyScans,
         Unsupported,

@@ -273,6 +273,28 @@ void TestPictureCorpus::verdicts_data()
     progressive422.sampling = 422;
     whole("JPEG, 4096 x 4096 progressive 4:2:2, in 64 MB of coefficients",
           PictureCorpus::jpeg(progressive422), {4096, 4096});
+    // Arithmetic decoding costs some five times Huffman's: a large picture is refused up front.
+    JpegOptions arithmetic = options({1536, 1536});
+    arithmetic.arithmetic = true;
+    arithmetic.sampling = 444;
+    const QImage noise = PictureCorpus::noise({1536, 1536});
+    whole("arithmetic-coded JPEG of noise, 1536 x 1536 in 4:4:4",
+          PictureCorpus::jpeg(noise, arithmetic), {1536, 1536});
+    arithmetic.sampling = 420;
+    arithmetic.scans = 100;
+    whole("arithmetic-coded JPEG of noise, 1536 x 1536 in 100 scans",
+          PictureCorpus::jpeg(noise, arithmetic), {1536, 1536});
+    arithmetic.scans = 0;
+    arithmetic.size = {1537, 16};
+    refused("arithmetic-coded JPEG, 1537 x 16", PictureCorpus::jpeg(arithmetic),
+            Kind::TooLargeForArithmeticCoding, {1537, 16},
+            QStringLiteral("l'immagine JPEG è troppo grande per la sua codifica aritmetica, lenta "
+                           "da leggere (1537 × 16 pixel, al massimo 1536 × 1536 con questa "
+                           "codifica)"));
+    JpegOptions noisy = options({4096, 4096});
+    noisy.sampling = 444;
+    whole("JPEG of noise, 4096 x 4096 in 4:4:4",
+          PictureCorpus::jpeg(PictureCorpus::noise({4096, 4096}), noisy), {4096, 4096});
     for (const quint8 marker : {0xC3, 0xC5, 0xC6, 0xC7, 0xCB, 0xCD, 0xCE, 0xCF}) {
         QTest::addRow("JPEG whose frame marker is %X", marker)
             << PictureCorpus::withFrameMarker(baseline, marker) << Place::File << Kind::Unsupported
