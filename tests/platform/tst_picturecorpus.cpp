@@ -45,6 +45,8 @@ class TestPictureCorpus : public QObject
 private slots:
     void verdicts_data();
     void verdicts();
+    void fuzzFindings_data();
+    void fuzzFindings();
     void costIsLinearInParts_data();
     void costIsLinearInParts();
     void sixteenLargestPictures();
@@ -462,6 +464,37 @@ void TestPictureCorpus::verdicts()
     }
     QDir::setCurrent(previous);
     ::chmod(QFile::encodeName(folder).constData(), 0700);
+}
+
+void TestPictureCorpus::fuzzFindings_data()
+{
+    QTest::addColumn<QString>("file");
+    const QDir findings(QStringLiteral(TAVRIN_FUZZ_FINDINGS));
+    const QStringList files = findings.entryList(QDir::Files, QDir::Name);
+    QVERIFY(!files.isEmpty());
+    for (const QString &name : files)
+        QTest::newRow(qPrintable(name)) << findings.filePath(name);
+}
+
+void TestPictureCorpus::fuzzFindings()
+{
+    QFETCH(QString, file);
+    QByteArray kinds;
+    for (const PictureRequest &request :
+         {PictureRequest::centre(PictureReader::keptSide), PictureRequest::whole(280)}) {
+        const LimitedRun::Outcome outcome = LimitedRun::run(
+            [&] {
+                return QByteArray::number(
+                    int(PictureReader::decodeFile(file, request).problem.kind()));
+            },
+            oneFile());
+        QVERIFY2(outcome.end == LimitedRun::Outcome::End::Finished, outcome.describe());
+        QCOMPARE(outcome.errors, QByteArray());
+        kinds += outcome.answer + ' ';
+    }
+    // The game and tavrin-tiles agree on every file.
+    const QList<QByteArray> both = kinds.trimmed().split(' ');
+    QCOMPARE(both.first(), both.last());
 }
 
 void TestPictureCorpus::costIsLinearInParts_data()
