@@ -379,6 +379,7 @@ void TestPictureCorpus::verdicts_data()
     refused("GIF whose data ends inside its last row", PictureCorpus::gif(size, size, 100),
             Kind::Incomplete, size);
     refused("GIF whose last data block is cut short", gif.chopped(3), Kind::Incomplete, size);
+    refused("GIF whose data blocks never end", gif.chopped(2), Kind::Incomplete, size);
     using FirstRow = PictureCorpus::BmpOptions::FirstRow;
     whole("BMP, top-down", PictureCorpus::greyBmp({.size = size, .topDown = true}));
     for (const int header : {12, 52, 56, 108, 124}) {
