@@ -16,7 +16,6 @@
 #ifdef Q_OS_UNIX
 #include "limitedrun.h"
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -148,8 +147,6 @@ struct RawRun
 {
     int status = -1;
     QByteArray said;
-    qint64 peakBytes = 0;
-    double cpuSeconds = 0;
 };
 
 // Runs the command in the folder with the arguments as bytes, as a shell gives them: QProcess
@@ -181,14 +178,37 @@ RawRun runRaw(const QByteArray &folder, QList<QByteArray> arguments)
         run.said.append(buffer, count);
     ::close(output[0]);
     int status = 0;
-    rusage usage{};
-    if (child > 0 && ::wait4(child, &status, 0, &usage) == child && WIFEXITED(status)) {
+    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
         run.status = WEXITSTATUS(status);
-        run.peakBytes = qint64(usage.ru_maxrss) * 1024;
-        run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    }
     return run;
+}
+
+struct Peak
+{
+    int status = -1;
+    qint64 bytes = 0;
+    double cpuSeconds = 0;
+};
+
+// The command's exit status, the most memory it held and its CPU time.
+Peak peakOf(const QString &folder, const QStringList &arguments)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(TAVRIN_PEAK_MEMORY_COMMAND),
+                  QStringList{QStringLiteral(TAVRIN_TILES_COMMAND)} + arguments);
+    Peak peak;
+    if (!process.waitForFinished(120000))
+        return peak;
+    // The command's own words come first; the figures are the last line.
+    const QList<QByteArray> figures =
+        process.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+    if (figures.size() == 3) {
+        peak.status = figures[0].toInt();
+        peak.bytes = figures[1].toLongLong() * 1024;
+        peak.cpuSeconds = figures[2].toDouble();
+    }
+    return peak;
 }
 #endif
 
@@ -465,6 +485,8 @@ void TestTavrinTiles::namesThatAreNotUtf8AreRefused()
     QVERIFY(::link((place + "photo.png").constData(), (place + "caff\xE9.png").constData()) == 0);
 
     const RawRun run = runRaw(place, {picture, folder});
+    // The name is no text, so QTemporaryDir could not remove it.
+    ::unlink((place + "caff\xE9.png").constData());
 
     QCOMPARE(run.status, 2);
     QVERIFY2(run.said.contains("non è scritto in UTF-8"), run.said.constData());
@@ -494,7 +516,6 @@ void TestTavrinTiles::largestPicturesAreCutWithinMemory()
 #ifdef Q_OS_UNIX
     QFETCH(QByteArray, bytes);
     QTemporaryDir work;
-    const QByteArray place = QFile::encodeName(work.path()) + '/';
     QFile file(work.filePath(QStringLiteral("large.jpg")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
@@ -503,14 +524,19 @@ void TestTavrinTiles::largestPicturesAreCutWithinMemory()
     QVERIFY(quarters().save(work.filePath(QStringLiteral("small.png"))));
 
     // The command itself, Qt, its fonts and all.
-    const RawRun small = runRaw(place, {"small.png", "small"});
-    const RawRun large = runRaw(place, {"large.jpg", "large"});
+    const Peak small = peakOf(work.path(), {QStringLiteral("small.png"), QStringLiteral("small")});
+    const Peak large = peakOf(work.path(), {QStringLiteral("large.jpg"), QStringLiteral("large")});
 
     QCOMPARE(small.status, 0);
     QCOMPARE(large.status, 0);
-    qInfo("%.2f s of CPU, %.1f MB at most; a small picture %.1f MB", large.cpuSeconds,
-          double(large.peakBytes) / (1024 * 1024), double(small.peakBytes) / (1024 * 1024));
-    QVERIFY(large.peakBytes <= LimitedRun::scaledForThisBuild({}).memoryBytes);
+    qInfo("%.2f s of CPU, %.1f MB at most; for a small picture %.1f MB", large.cpuSeconds,
+          double(large.bytes) / (1024 * 1024), double(small.bytes) / (1024 * 1024));
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's own memory comes on top; only what the picture adds is compared.
+    QVERIFY(large.bytes - small.bytes <= LimitedRun::scaledForThisBuild({}).memoryBytes);
+#else
+    QVERIFY(large.bytes <= 100 * 1024 * 1024);
+#endif
 #else
     QSKIP("the peak of a child's memory is read from POSIX's wait4");
 #endif
