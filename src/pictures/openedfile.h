@@ -16,8 +16,6 @@ struct OpenedFile
     qint64 size;
 };
 
-Contents refused(PictureProblem::Kind kind, qint64 number = 0);
-
 // An open file descriptor, closed with the system's own close function when it goes.
 template <int (*closeDescriptor)(int)>
 class Descriptor
