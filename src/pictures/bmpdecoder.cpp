@@ -2,10 +2,12 @@
 #include "pictures/bmpdecoder.h"
 
 #include "pictures/bytereader.h"
+#include "pictures/canvas.h"
 #include "pictures/picturelimits.h"
 
 #include <array>
 #include <bit>
+#include <vector>
 
 namespace BmpDecoder {
 
@@ -61,7 +63,7 @@ struct Header
 
 // Follows run-length codes to the end-of-bitmap mark.
 PictureProblem::Kind followRuns(ByteReader &reader, const Header &header,
-                                const std::array<QRgb, 256> &palette, QImage &image)
+                                const std::array<QRgb, 256> &palette, Canvas &canvas)
 {
     const bool fourBits = header.compression == runLength4;
     const qint64 width = header.width;
@@ -69,7 +71,7 @@ PictureProblem::Kind followRuns(ByteReader &reader, const Header &header,
     qint64 x = 0;
     qint64 y = 0;
     const auto put = [&](int index) {
-        reinterpret_cast<QRgb *>(image.scanLine(int(height - 1 - y)))[x++] = palette[size_t(index)];
+        canvas.put(int(x++), int(height - 1 - y), palette[size_t(index)]);
     };
     while (reader.left() >= 2) {
         const int count = int(reader.u8());
@@ -112,15 +114,14 @@ PictureProblem::Kind followRuns(ByteReader &reader, const Header &header,
 }
 
 void readPlainRows(QByteArrayView data, const Header &header, const std::array<QRgb, 256> &palette,
-                   QImage &image)
+                   Canvas &canvas)
 {
+    std::vector<QRgb> out(size_t(header.width));
     const int bits = header.bitsPerPixel;
     const qsizetype rowBytes = qsizetype((header.width * bits + 31) / 32 * 4);
     const std::array<Channel, 4> &channels = header.channels;
     for (qint64 row = 0; row < header.height; ++row) {
         const auto *in = reinterpret_cast<const uchar *>(data.data()) + row * rowBytes;
-        auto *out = reinterpret_cast<QRgb *>(
-            image.scanLine(int(header.topDown ? row : header.height - 1 - row)));
         for (qint64 x = 0; x < header.width; ++x) {
             if (bits <= 8) {
                 const qint64 bit = x * bits;
@@ -139,6 +140,8 @@ void readPlainRows(QByteArrayView data, const Header &header, const std::array<Q
             out[x] = qRgba(channels[0].of(pixel), channels[1].of(pixel), channels[2].of(pixel),
                            channels[3].isPresent() ? channels[3].of(pixel) : 255);
         }
+        canvas.putRow(int(header.topDown ? row : header.height - 1 - row), out.data(),
+                      int(header.width));
     }
 }
 
@@ -158,7 +161,7 @@ bool allAlphaAre(const QImage &image, int value)
 
 } // namespace
 
-DecodedPicture decode(QByteArrayView bytes)
+DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request)
 {
     ByteReader reader(bytes);
     reader.skip(10);
@@ -249,26 +252,25 @@ DecodedPicture decode(QByteArrayView bytes)
     const QByteArrayView data = bytes.sliced(dataOffset);
 
     const bool alpha = header.channels[3].isPresent() || runLength;
-    QImage image(size, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (image.isNull())
-        return refused(
-            {Kind::TooMuchMemory, bmp, PictureLimits::megabytes(header.width * header.height * 4)},
-            size);
+    Canvas canvas(size, request.reductionFor(size),
+                  alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (canvas.isNull())
+        return refused({Kind::TooMuchMemory, bmp, PictureLimits::megabytes(canvas.bytes())}, size);
     if (runLength) {
-        image.fill(Qt::transparent);
         ByteReader runs(data);
-        const Kind kind = followRuns(runs, header, palette, image);
+        const Kind kind = followRuns(runs, header, palette, canvas);
         if (kind != Kind::None)
             return refused({kind, bmp}, size);
     } else {
         const qint64 rowBytes = (header.width * bits + 31) / 32 * 4;
         if (data.size() < rowBytes * header.height)
             return refused({Kind::Incomplete, bmp}, size);
-        readPlainRows(data, header, palette, image);
+        readPlainRows(data, header, palette, canvas);
     }
+    QImage image = canvas.picture();
     if (alpha && allAlphaAre(image, runLength ? 255 : 0))
         image.convertTo(QImage::Format_RGB32);
-    return {image, size, {}};
+    return {image, canvas.size(), {}};
 }
 
 } // namespace BmpDecoder

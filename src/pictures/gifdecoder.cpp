@@ -2,6 +2,7 @@
 #include "pictures/gifdecoder.h"
 
 #include "pictures/bytereader.h"
+#include "pictures/canvas.h"
 #include "pictures/picturelimits.h"
 
 #include <array>
@@ -20,8 +21,9 @@ constexpr int maximumCodes = 4096;
 class Placement
 {
 public:
-    Placement(QRect frame, bool interlaced, QImage &canvas)
+    Placement(QRect frame, bool interlaced, QSize screen, Canvas &canvas)
         : m_frame(frame)
+        , m_screen(screen)
         , m_canvas(canvas)
         , m_rows(size_t(frame.height()))
     {
@@ -46,8 +48,8 @@ public:
     {
         const int x = m_frame.left() + m_column;
         const int y = m_frame.top() + m_rows[m_row];
-        if (x < m_canvas.width() && y < m_canvas.height())
-            reinterpret_cast<QRgb *>(m_canvas.scanLine(y))[x] = colour;
+        if (x < m_screen.width() && y < m_screen.height())
+            m_canvas.put(x, y, colour);
         if (++m_column == m_frame.width()) {
             m_column = 0;
             ++m_row;
@@ -56,7 +58,8 @@ public:
 
 private:
     QRect m_frame;
-    QImage &m_canvas;
+    QSize m_screen;
+    Canvas &m_canvas;
     std::vector<int> m_rows;
     size_t m_row = 0;
     int m_column = 0;
@@ -168,7 +171,7 @@ void skipSubBlocks(ByteReader &reader)
 
 } // namespace
 
-DecodedPicture decode(QByteArrayView bytes)
+DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request)
 {
     ByteReader reader(bytes);
     reader.skip(6);
@@ -235,15 +238,13 @@ DecodedPicture decode(QByteArrayView bytes)
     const bool covered = frame.contains(QRect(QPoint(0, 0), screen));
     if (transparent >= 0)
         colours[size_t(transparent)] = qRgba(0, 0, 0, 0);
-    QImage canvas(screen,
+    Canvas canvas(screen, request.reductionFor(screen),
                   covered && transparent < 0 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
     if (canvas.isNull())
-        return refused({Kind::TooMuchMemory, gif,
-                        PictureLimits::megabytes(qint64(screenWidth) * screenHeight * 4)},
+        return refused({Kind::TooMuchMemory, gif, PictureLimits::megabytes(canvas.bytes())},
                        screen);
-    canvas.fill(Qt::transparent);
 
-    Placement placement(frame, frameFlags & 0x40, canvas);
+    Placement placement(frame, frameFlags & 0x40, screen, canvas);
     Lzw lzw(minimumCodeSize, colours, placement);
     quint32 bits = 0;
     int bitCount = 0;
@@ -270,7 +271,7 @@ DecodedPicture decode(QByteArrayView bytes)
                     skipSubBlocks(reader);
                     if (reader.ranOut())
                         return refused({Kind::Incomplete, gif}, screen);
-                    return {canvas, screen, {}};
+                    return {canvas.picture(), canvas.size(), {}};
                 }
             }
         }

@@ -204,16 +204,6 @@ qint64 bufferedCoefficientBytes(const jpeg_decompress_struct &info)
     return bytes;
 }
 
-unsigned int scaleDenominator(const jpeg_decompress_struct &info, int shortSideAtLeast)
-{
-    const qint64 shortSide = qMin(info.image_width, info.image_height);
-    for (unsigned int denominator : {8U, 4U, 2U}) {
-        if (shortSideAtLeast > 0 && (shortSide + denominator - 1) / denominator >= shortSideAtLeast)
-            return denominator;
-    }
-    return 1;
-}
-
 QImage::Format formatOf(J_COLOR_SPACE space)
 {
     return space == JCS_GRAYSCALE ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
@@ -281,7 +271,8 @@ bool run(Session *session)
     }
     session->cmyk = info.out_color_space == JCS_CMYK;
     info.scale_num = 1;
-    info.scale_denom = scaleDenominator(info, session->request.shortSideAtLeast());
+    info.scale_denom = unsigned(
+        session->request.reductionFor(QSize(int(info.image_width), int(info.image_height))));
     jpeg_calc_output_dimensions(&info);
 
     const QSize stored(int(info.output_width), int(info.output_height));

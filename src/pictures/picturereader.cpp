@@ -30,9 +30,9 @@ DecodedPicture decodeAs(Format format, QByteArrayView bytes, const PictureReques
     case Format::Png:
         return PngDecoder::decode(bytes, request);
     case Format::Gif:
-        return GifDecoder::decode(bytes);
+        return GifDecoder::decode(bytes, request);
     case Format::Bmp:
-        return BmpDecoder::decode(bytes);
+        return BmpDecoder::decode(bytes, request);
     case Format::Unknown:
         break;
     }

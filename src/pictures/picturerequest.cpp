@@ -33,6 +33,16 @@ PictureRequest PictureRequest::centre(int side)
     return PictureRequest(side, 0);
 }
 
+int PictureRequest::reductionFor(QSize size) const
+{
+    const int shortSide = qMin(size.width(), size.height());
+    for (const int factor : {8, 4, 2}) {
+        if (m_shortSideAtLeast > 0 && (shortSide + factor - 1) / factor >= m_shortSideAtLeast)
+            return factor;
+    }
+    return 1;
+}
+
 QRect PictureRequest::keptPart(QSize size) const
 {
     if (!isCentre())

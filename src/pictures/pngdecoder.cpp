@@ -2,12 +2,13 @@
 #include "pictures/pngdecoder.h"
 
 #include "pictures/bytereader.h"
+#include "pictures/canvas.h"
 #include "pictures/picturelimits.h"
 
 #include <png.h>
 
-#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace PngDecoder {
@@ -37,6 +38,8 @@ struct Session
     qint64 readPastLastRow = 0;
     QSize size;
     QImage image;
+    // Where the picture may come smaller, it is drawn reduced, row by row.
+    std::optional<Canvas> reduced;
     std::vector<png_bytep> rows;
     std::vector<png_byte> scratch;
 };
@@ -155,7 +158,17 @@ bool run(Session *session)
     session->readingRows = true;
     const QImage::Format format = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     const QRect part = session->request.keptPart(QSize(width, height));
-    if (passes == 1 && part.size() != QSize(width, height)) {
+    const int factor = passes == 1 ? session->request.reductionFor(QSize(width, height)) : 1;
+    if (factor > 1) {
+        session->reduced.emplace(QSize(width, height), factor, format);
+        session->scratch.resize(size_t(width) * 4);
+        for (int y = 0; y < height; ++y) {
+            png_read_row(reader, session->scratch.data(), nullptr);
+            session->reduced->putRow(y, reinterpret_cast<const QRgb *>(session->scratch.data()),
+                                     width);
+        }
+        session->image = session->reduced->picture();
+    } else if (passes == 1 && part.size() != QSize(width, height)) {
         session->image = QImage(part.size(), format);
         session->scratch.resize(size_t(width) * 4);
         for (int y = 0; y < height; ++y) {
@@ -215,7 +228,7 @@ DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request)
         const qint64 width = header.u32();
         return refused({Kind::TooLarge, png, width, header.u32()});
     }
-    return {session.image, session.size, {}};
+    return {session.image, session.reduced ? session.reduced->size() : session.size, {}};
 }
 
 } // namespace PngDecoder

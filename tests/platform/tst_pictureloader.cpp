@@ -32,6 +32,8 @@ private slots:
     void namesADeletedFolder();
     void buttonShowsWhatTheWholePictureShows_data();
     void buttonShowsWhatTheWholePictureShows();
+    void reducedPictureHoldsTheMeanOfEachBlock_data();
+    void reducedPictureHoldsTheMeanOfEachBlock();
     void decodesJpegAsQtDoes_data();
     void decodesJpegAsQtDoes();
 };
@@ -254,6 +256,68 @@ void TestPictureLoader::buttonShowsWhatTheWholePictureShows()
     QCOMPARE(kept.toImage().convertToFormat(QImage::Format_ARGB32),
              whole.copy(part).convertToFormat(QImage::Format_ARGB32));
     QCOMPARE(grabbed(kept), grabbed(QPixmap::fromImage(whole)));
+}
+
+void TestPictureLoader::reducedPictureHoldsTheMeanOfEachBlock_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // The shorter side allows halving once for 280 pixels, three times for 35.
+    QTest::addColumn<int>("shortSideAtLeast");
+    QTest::addColumn<int>("factor");
+    QTest::newRow("PNG, halved") << PictureCorpus::png({.size = {1201, 901}}) << 280 << 2;
+    QTest::newRow("PNG with alpha, by 8")
+        << PictureCorpus::png({.size = {301, 283}, .alpha = true}) << 35 << 8;
+    QTest::newRow("GIF, halved") << PictureCorpus::gif({1201, 901}, {1201, 901}) << 280 << 2;
+    QTest::newRow("GIF on a larger screen, by 8")
+        << PictureCorpus::gif({200, 180}, {301, 283}) << 35 << 8;
+    QTest::newRow("BMP, halved") << PictureCorpus::greyBmp({.size = {1201, 901}}) << 280 << 2;
+    QTest::newRow("run-length BMP with a delta, by 4")
+        << PictureCorpus::greyBmp({.size = {301, 283},
+                                   .runLength = true,
+                                   .firstRow = PictureCorpus::BmpOptions::FirstRow::Delta})
+        << 70 << 4;
+}
+
+void TestPictureLoader::reducedPictureHoldsTheMeanOfEachBlock()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, shortSideAtLeast);
+    QFETCH(int, factor);
+
+    const DecodedPicture whole = PictureReader::decode(bytes, PictureRequest::whole());
+    const DecodedPicture reduced =
+        PictureReader::decode(bytes, PictureRequest::whole(shortSideAtLeast));
+
+    QVERIFY(whole.problem.isNone() && reduced.problem.isNone());
+    const QImage full = whole.image.convertToFormat(QImage::Format_ARGB32);
+    const QSize size((full.width() + factor - 1) / factor, (full.height() + factor - 1) / factor);
+    QCOMPARE(reduced.size, size);
+    QCOMPARE(reduced.image.size(), size);
+    const QImage small = reduced.image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            int sums[4] = {};
+            int count = 0;
+            for (int v = y * factor; v < qMin(full.height(), (y + 1) * factor); ++v) {
+                for (int u = x * factor; u < qMin(full.width(), (x + 1) * factor); ++u) {
+                    const QRgb pixel = full.pixel(u, v);
+                    sums[0] += qRed(pixel);
+                    sums[1] += qGreen(pixel);
+                    sums[2] += qBlue(pixel);
+                    sums[3] += qAlpha(pixel);
+                    ++count;
+                }
+            }
+            const QRgb mean = qRgba((sums[0] + count / 2) / count, (sums[1] + count / 2) / count,
+                                    (sums[2] + count / 2) / count, (sums[3] + count / 2) / count);
+            if (small.pixel(x, y) != mean)
+                QFAIL(qPrintable(QStringLiteral("pixel %1, %2: %3 instead of %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(small.pixel(x, y), 8, 16)
+                                     .arg(mean, 8, 16)));
+        }
+    }
 }
 
 void TestPictureLoader::decodesJpegAsQtDoes_data()
