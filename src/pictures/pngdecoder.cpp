@@ -7,6 +7,7 @@
 
 #include <png.h>
 
+#include <array>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -60,6 +61,20 @@ bool pastLastRow(png_structp reader, const Session &session)
            (png_get_current_pass_number(reader) >= 7 ||
             png_get_current_row_number(reader) >= png_uint_32(session.height));
 }
+
+struct Pass
+{
+    int x, y, dx, dy;
+};
+
+// Where the pixels of each of Adam7's seven passes stand.
+constexpr std::array<Pass, 7> adam7{{{0, 0, 8, 8},
+                                     {4, 0, 8, 8},
+                                     {0, 4, 4, 8},
+                                     {2, 0, 4, 4},
+                                     {0, 2, 2, 4},
+                                     {1, 0, 2, 2},
+                                     {0, 1, 1, 2}}};
 
 // The whole file is in memory: a read past its end means the file was cut off.
 void readBytes(png_structp reader, png_bytep data, size_t length)
@@ -149,7 +164,16 @@ bool run(Session *session)
     } else {
         png_set_filler(reader, 0xFF, PNG_FILLER_BEFORE);
     }
-    const int passes = png_set_interlace_handling(reader);
+    const QSize size(width, height);
+    const QRect part = session->request.keptPart(size);
+    const int factor = session->request.reductionFor(size);
+    // The whole picture at its own size is libpng's to put together, interlaced or not; a part
+    // or a reduction is drawn from the rows as they come, pass by pass, so the whole picture is
+    // never held.
+    const bool whole = part.size() == size && factor == 1;
+    const bool interlaced = png_get_interlace_type(reader, info) != PNG_INTERLACE_NONE;
+    if (whole)
+        png_set_interlace_handling(reader);
     png_read_update_info(reader, info);
     if (png_get_rowbytes(reader, info) != size_t(width) * 4)
         png_error(reader, "unexpected row length");
@@ -157,29 +181,8 @@ bool run(Session *session)
     session->height = height;
     session->readingRows = true;
     const QImage::Format format = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-    const QRect part = session->request.keptPart(QSize(width, height));
-    const int factor = passes == 1 ? session->request.reductionFor(QSize(width, height)) : 1;
-    if (factor > 1) {
-        session->reduced.emplace(QSize(width, height), factor, format);
-        session->scratch.resize(size_t(width) * 4);
-        for (int y = 0; y < height; ++y) {
-            png_read_row(reader, session->scratch.data(), nullptr);
-            session->reduced->putRow(y, reinterpret_cast<const QRgb *>(session->scratch.data()),
-                                     width);
-        }
-        session->image = session->reduced->picture();
-    } else if (passes == 1 && part.size() != QSize(width, height)) {
-        session->image = QImage(part.size(), format);
-        session->scratch.resize(size_t(width) * 4);
-        for (int y = 0; y < height; ++y) {
-            png_read_row(reader, session->scratch.data(), nullptr);
-            if (y >= part.top() && y <= part.bottom())
-                std::memcpy(session->image.scanLine(y - part.top()),
-                            session->scratch.data() + size_t(part.left()) * 4,
-                            size_t(part.width()) * 4);
-        }
-    } else {
-        session->image = QImage(width, height, format);
+    if (whole) {
+        session->image = QImage(size, format);
         if (session->image.isNull()) {
             session->failure = Kind::TooMuchMemory;
             png_error(reader, "no memory for the picture");
@@ -188,6 +191,33 @@ bool run(Session *session)
         for (int y = 0; y < height; ++y)
             session->rows[size_t(y)] = session->image.scanLine(y);
         png_read_image(reader, session->rows.data());
+    } else {
+        if (factor > 1)
+            session->reduced.emplace(size, factor, format);
+        else
+            session->image = QImage(part.size(), format);
+        session->scratch.resize(size_t(width) * 4);
+        const auto *row = reinterpret_cast<const QRgb *>(session->scratch.data());
+        for (const Pass &pass : interlaced ? adam7 : std::array<Pass, 7>{{{0, 0, 1, 1}}}) {
+            if (pass.dx == 0)
+                break;
+            const int columns = (width - pass.x + pass.dx - 1) / pass.dx;
+            const int rows = (height - pass.y + pass.dy - 1) / pass.dy;
+            if (columns <= 0 || rows <= 0)
+                continue;
+            for (int y = pass.y; y < height; y += pass.dy) {
+                png_read_row(reader, session->scratch.data(), nullptr);
+                for (int i = 0, x = pass.x; i < columns; ++i, x += pass.dx) {
+                    if (factor > 1)
+                        session->reduced->put(x, y, row[i]);
+                    else if (part.contains(x, y))
+                        reinterpret_cast<QRgb *>(
+                            session->image.scanLine(y - part.top()))[x - part.left()] = row[i];
+                }
+            }
+        }
+        if (factor > 1)
+            session->image = session->reduced->picture();
     }
     session->readingRows = false;
     png_read_end(reader, nullptr);

@@ -235,6 +235,8 @@ void TestPictureLoader::buttonShowsWhatTheWholePictureShows_data()
             << jpeg({301, 203}, [orientation](JpegOptions &o) { o.exifOrientation = orientation; });
     }
     QTest::newRow("PNG") << PictureCorpus::png({.size = {301, 250}});
+    QTest::newRow("PNG, interlaced, with alpha")
+        << PictureCorpus::png({.size = {301, 250}, .alpha = true, .interlaced = true});
     QTest::newRow("GIF") << PictureCorpus::gif({200, 180}, {250, 181});
     QTest::newRow("BMP") << PictureCorpus::written(PictureCorpus::pattern({120, 333}), "BMP");
 }
@@ -253,8 +255,9 @@ void TestPictureLoader::buttonShowsWhatTheWholePictureShows()
     const QRect part = PictureRequest::centre(64).keptPart(whole.size());
     QVERIFY(part.width() >= qMin(64, whole.width()) && part.width() <= 65);
     QVERIFY(part.height() >= qMin(64, whole.height()) && part.height() <= 65);
-    QCOMPARE(kept.toImage().convertToFormat(QImage::Format_ARGB32),
-             whole.copy(part).convertToFormat(QImage::Format_ARGB32));
+    // A pixmap holds alpha premultiplied.
+    QCOMPARE(kept.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             whole.copy(part).convertToFormat(QImage::Format_ARGB32_Premultiplied));
     QCOMPARE(grabbed(kept), grabbed(QPixmap::fromImage(whole)));
 }
 
@@ -265,6 +268,8 @@ void TestPictureLoader::reducedPictureHoldsTheMeanOfEachBlock_data()
     QTest::addColumn<int>("shortSideAtLeast");
     QTest::addColumn<int>("factor");
     QTest::newRow("PNG, halved") << PictureCorpus::png({.size = {1201, 901}}) << 280 << 2;
+    QTest::newRow("PNG, interlaced, halved")
+        << PictureCorpus::png({.size = {1201, 901}, .interlaced = true}) << 280 << 2;
     QTest::newRow("PNG with alpha, by 8")
         << PictureCorpus::png({.size = {301, 283}, .alpha = true}) << 35 << 8;
     QTest::newRow("GIF, halved") << PictureCorpus::gif({1201, 901}, {1201, 901}) << 280 << 2;
