@@ -39,6 +39,17 @@ foreach(name libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll)
 endforeach()
 add_custom_target(windows-runtime ALL DEPENDS ${runtime_files})
 
+# Qt's own words in Italian, which the game looks for in a folder beside it. Qt for Windows is
+# built from the Debian source of the Qt the build machine has, so Debian's translation of that
+# Qt fits it.
+find_file(TAVRIN_QT_ITALIAN qtbase_it.qm PATHS /usr/share/qt6/translations
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT TAVRIN_QT_ITALIAN)
+    message(FATAL_ERROR "Qt's Italian words, qtbase_it.qm, are missing: install "
+                        "qt6-translations-l10n or set TAVRIN_QT_ITALIAN to the file")
+endif()
+install(FILES ${TAVRIN_QT_ITALIAN} DESTINATION translations)
+
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_NAME tavrin)
 set(CPACK_PACKAGE_VENDOR Tavrin)

@@ -11,10 +11,10 @@ if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
 fi
 
 # The Debian packages, one list per purpose; packages_for says which lists a command takes.
-# Compiling the game, and running it: Qt's platform plugins are loaded at run time, and its
-# art is drawn with a font.
-build_packages=(cmake make g++ qt6-base-dev qt6-svg-dev qt6-qpa-plugins fonts-dejavu-core
-                libjpeg62-turbo-dev libpng-dev zlib1g-dev)
+# Compiling the game, and running it: Qt's platform plugins and its Italian words are loaded at
+# run time, and its art is drawn with a font.
+build_packages=(cmake make g++ qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
+                fonts-dejavu-core libjpeg62-turbo-dev libpng-dev zlib1g-dev)
 # The suite's check of the Debian package, which is also the README's cpack step: dpkg-shlibdeps
 # works out the package's dependencies, and CPack asks file which files are programs.
 test_packages=(file dpkg-dev desktop-file-utils)
@@ -24,6 +24,9 @@ format_packages=(clang-format)
 package_check_packages=(lintian appstream)
 # The X server, the window manager and the tools that read the screen, for tests/xserver.
 xserver_test_packages=(xvfb openbox x11-utils imagemagick)
+# The Wayland desktop of tests/xserver/on-weston.sh: weston on an X server, Qt's Wayland plugin,
+# and the X server's pointer and keys to play through weston.
+wayland_test_packages=(weston qt6-wayland xvfb x11-utils xdotool imagemagick)
 # A private X server to take the screenshot on, and the tools that find the window and save it.
 screenshot_packages=(xvfb x11-utils imagemagick)
 # The coverage-guided fuzzer of the picture reader: clang and its libFuzzer.
@@ -43,7 +46,7 @@ packages_for() {
     case $1 in
         play) lists=(build_packages) ;;
         test) lists=(build_packages test_packages format_packages package_check_packages
-                    xserver_test_packages) ;;
+                    xserver_test_packages wayland_test_packages) ;;
         screenshot) lists=(build_packages screenshot_packages) ;;
         fuzz) lists=(build_packages fuzz_packages) ;;
         # The build-time tools are built for this machine, so the game's own build list comes too.
@@ -80,20 +83,26 @@ start_log() {
     fi
 }
 
-# Runs a command with its output in $log when set; on failure it names the log, shows its end,
-# and stops.
+# Runs a command with its output in $log when set; on failure it says which command failed,
+# shows the end of that command's own output and the log's name, and stops.
 quietly() {
     if [ -z "$log" ]; then
         "$@"
         return
     fi
     start_log
-    if ! "$@" >>"$log" 2>&1; then
+    local output status=0
+    output=$(mktemp)
+    "$@" >"$output" 2>&1 || status=$?
+    cat "$output" >>"$log"
+    if [ "$status" -ne 0 ]; then
         echo "Failed: $*" >&2
-        echo "The whole log is $log; its last lines:" >&2
-        tail -n 25 "$log" >&2
+        echo "Its last lines follow; the whole log is $log" >&2
+        tail -n 40 "$output" >&2
+        rm -f "$output"
         exit 1
     fi
+    rm -f "$output"
 }
 
 # Installs the named packages when any is missing: with apt-get as root; otherwise it prints the
@@ -116,9 +125,10 @@ ensure_packages() {
         exit 1
     fi
     echo "Installing Debian packages: ${missing[*]}"
-    quietly apt-get update -q
-    quietly env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -q --no-install-recommends "${missing[@]}"
+    # Another apt on the machine, such as CI's other half, is waited for rather than failed on.
+    quietly apt-get -o DPkg::Lock::Timeout=600 update -q
+    quietly env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
+        install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # Configures and builds into the folder given first, with the CMake options that follow.

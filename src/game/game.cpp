@@ -9,6 +9,9 @@
 #include "platform/runtimeerror.h"
 #include "platform/text.h"
 
+#include <bit>
+#include <utility>
+
 Game::Game(const std::array<Cell *, cellCount> &cells, GameDisplay &display, RandomSource &random)
     : m_cells(cells)
     , m_display(display)
@@ -54,21 +57,13 @@ void Game::MoveTile(qint16 index, qint16 n)
     }
 
     Cell &hole = cellAt(gap);
-    if (tile.label() != hole.label()) {
-        // Rows and columns are compared, never indices: the end of one row is no neighbour of
-        // the start of the next.
-        const bool above = clicked.row == gap.row - 1 && clicked.column == gap.column;
-        const bool below = clicked.row == gap.row + 1 && clicked.column == gap.column;
-        const bool left = clicked.column == gap.column - 1 && clicked.row == gap.row;
-        const bool right = clicked.column == gap.column + 1 && clicked.row == gap.row;
-        if (above || below || left || right) {
-            const QString heldLabel = tile.label();
-            tile.setLabel(QString());
-            hole.setLabel(heldLabel);
-            const QPixmap heldPicture = hole.picture();
-            hole.setPicture(tile.picture());
-            tile.setPicture(heldPicture);
-        }
+    if (tile.label() != hole.label() && areNeighbours(clicked, gap)) {
+        const QString heldLabel = tile.label();
+        tile.setLabel(QString());
+        hole.setLabel(heldLabel);
+        const QPixmap heldPicture = hole.picture();
+        hole.setPicture(tile.picture());
+        tile.setPicture(heldPicture);
     }
 
     countMove(n, gap);
@@ -119,7 +114,53 @@ void Game::NewGame(qint16 n)
 
     m_random.reseedFromClock();
     InPlay = false;
-    for (int k = 0; k < shuffleAttempts; ++k)
-        MoveTile(drawnCell(m_random.next(), n), n);
+    shuffle(n);
     InPlay = true;
+}
+
+void Game::shuffle(qint16 n)
+{
+    // Each attempt is the move MoveTile makes out of play, made on a copy of the labels and on
+    // the cells' indices: the cells themselves are read once and written once, not at each of
+    // the hundreds of moves.
+    std::array<QString, cellCount> labels;
+    std::array<Place, cellCount> places;
+    // The cell whose picture each cell holds now.
+    std::array<qint16, cellCount> pictureFrom;
+    // A bit for each cell whose label is empty: the gap is the last of them in row-major order,
+    // or the first cell when there is none, as MoveTile finds it.
+    quint32 empty = 0;
+    for (qint16 k = 0; k < cellCount; ++k) {
+        places[k] = placeOf(k, n);
+        labels[k] = cellAt(places[k]).label();
+        pictureFrom[k] = k;
+        if (labels[k].isEmpty())
+            empty |= 1u << k;
+    }
+    const std::array<QString, cellCount> before = labels;
+
+    for (int k = 0; k < shuffleAttempts; ++k) {
+        const qint16 tile = drawnCell(m_random.next(), n);
+        const qint16 gap = empty ? qint16(std::bit_width(empty) - 1) : qint16(0);
+        if (labels[tile] != labels[gap] && areNeighbours(places[tile], places[gap])) {
+            labels[gap] = std::exchange(labels[tile], QString());
+            std::swap(pictureFrom[tile], pictureFrom[gap]);
+            // The label that came in differs from the gap's empty one.
+            empty = (empty & ~(1u << gap)) | (1u << tile);
+        }
+    }
+
+    // Every picture is read before any is replaced.
+    std::array<QPixmap, cellCount> pictures;
+    for (qint16 k = 0; k < cellCount; ++k) {
+        if (pictureFrom[k] != k)
+            pictures[k] = cellAt(places[pictureFrom[k]]).picture();
+    }
+    for (qint16 k = 0; k < cellCount; ++k) {
+        Cell &cell = cellAt(places[k]);
+        if (labels[k] != before[k] || labels[k].isNull() != before[k].isNull())
+            cell.setLabel(labels[k]);
+        if (pictureFrom[k] != k)
+            cell.setPicture(pictures[k]);
+    }
 }

@@ -68,6 +68,7 @@ private:
     [[noreturn]] static void refuseSide(qint16 n);
     [[noreturn]] static void refuseOffBoard(qint16 row, qint16 column);
     Cell &cellAt(Place place) const { return cellAt(place.row, place.column); }
+    void shuffle(qint16 n);
     void countMove(qint16 n, Place formerGap);
     bool isSolved(qint16 n) const;
 

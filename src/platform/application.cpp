@@ -4,10 +4,40 @@
 #include "platform/errorreport.h"
 #include "platform/runtimeerror.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <cstdio>
+
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("tavrin"));
+    loadQtWords();
+}
+
+void Application::keepQtQuiet()
+{
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr, "tavrin: %s\n", qUtf8Printable(message));
+            std::fflush(stderr);
+        }
+    });
+}
+
+void Application::loadQtWords()
+{
+    // The interface is Italian whatever the locale, and so are the words Qt brings itself: a text
+    // box's menu, the boxes' buttons, the names of keys. A build for Windows carries them in a
+    // folder beside the program; elsewhere they are Qt's own. Without them Qt speaks English.
+    auto *translator = new QTranslator(this);
+    const QString name = QStringLiteral("qtbase_it");
+    if (translator->load(name, applicationDirPath() + QStringLiteral("/translations")) ||
+        translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
+    else
+        delete translator;
 }
 
 int Application::run(const std::function<void()> &start)

@@ -14,6 +14,12 @@ class Application : public QApplication
 public:
     Application(int &argc, char **argv);
 
+    // From here on only the program's own words reach standard error: Qt's notes about its
+    // surroundings, such as a missing XDG_RUNTIME_DIR, are dropped. A fatal error, after which
+    // Qt ends the program, is still written, since it says why the game did not start. Called
+    // before the Application is made, whose making brings the first notes.
+    static void keepQtQuiet();
+
     // Runs start, then the event loop. A RuntimeError from either is shown in the run-time error
     // report and gives the exit status 1.
     int run(const std::function<void()> &start);
@@ -24,5 +30,7 @@ public:
     static void runHandler(const std::function<void()> &handler);
 
 private:
+    void loadQtWords();
+
     std::exception_ptr m_error;
 };

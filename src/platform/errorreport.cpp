@@ -3,6 +3,7 @@
 
 #include "platform/modalmessage.h"
 #include "platform/runtimeerror.h"
+#include "platform/text.h"
 
 #include <QCoreApplication>
 
@@ -20,7 +21,7 @@ QString text(const RuntimeError &error)
 void show(const RuntimeError &error)
 {
     const QString report = text(error);
-    std::fprintf(stderr, "tavrin: %s\n", qUtf8Printable(report));
+    std::fprintf(stderr, "tavrin: %s\n", qUtf8Printable(Text::terminalLine(report)));
     std::fflush(stderr);
     ModalMessage::show(nullptr, report, QMessageBox::Critical);
 }

@@ -9,7 +9,7 @@ namespace ErrorReport {
 
 QString text(const RuntimeError &error);
 
-// Writes the report to standard error and shows it in a modal box.
+// Writes the report to standard error as a terminal line, and shows it in a modal box.
 void show(const RuntimeError &error);
 
 } // namespace ErrorReport

@@ -1,6 +1,8 @@
 // The program's modal message.
 #include "platform/modalmessage.h"
 
+#include "platform/modalbox.h"
+
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -40,7 +42,7 @@ void show(QWidget *parent, const QString &text, QMessageBox::Icon icon)
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 
     const QString caption = QCoreApplication::applicationName();
-    QMessageBox box(icon, caption, shown, QMessageBox::Ok, parent);
+    ModalBox box(icon, caption, shown, parent);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
 

@@ -76,4 +76,12 @@ QString quotedName(const QString &name)
     return QStringLiteral("\u2068\"%1\"\u2069").arg(shown);
 }
 
+QString terminalLine(const QString &message)
+{
+    QString line = message;
+    line.remove(QChar(0x2068));
+    line.remove(QChar(0x2069));
+    return line;
+}
+
 } // namespace Text

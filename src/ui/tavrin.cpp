@@ -5,10 +5,11 @@
 #include "platform/application.h"
 #include "platform/commandbar.h"
 #include "platform/countbox.h"
-#include "platform/fontfit.h"
+#include "platform/fittedlabel.h"
 #include "platform/modalmessage.h"
 #include "platform/text.h"
 #include "platform/tilebutton.h"
+#include "windowiconpixels.h"
 
 #include <QAction>
 #include <QIcon>
@@ -67,10 +68,13 @@ void Tavrin::buildLayout()
 {
     setObjectName(QStringLiteral("Tavrin"));
     setWindowTitle(QStringLiteral("Tavrin"));
-    // Pixmaps rather than file names: a file name makes QIcon look for icon-engine plugins.
+    // Pixmaps rather than file names: a file name makes QIcon look for icon-engine plugins. The
+    // pixels are the program's own, so no PNG is decoded at start-up.
     QIcon icon;
-    for (int size : {16, 32, 48})
-        icon.addPixmap(QPixmap(QStringLiteral(":/icons/tavrin-%1.png").arg(size)));
+    for (const WindowIconPixels::Image &image : WindowIconPixels::images) {
+        icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(image.pixels),
+                                                 image.side, image.side, QImage::Format_ARGB32)));
+    }
     setWindowIcon(icon);
 
     // The client area has no layout manager: the controls keep their places whatever the size.
@@ -95,7 +99,9 @@ void Tavrin::buildLayout()
     TotMosse->setReadOnly(true);
     TotMosse->setAccessibleName(tr("Mosse effettuate"));
 
-    Label1 = new QLabel(tr("Mosse effettuate"), client);
+    // The default font of some desktops is too large for the fixed layout; the label shrinks its
+    // text there rather than cut it off. The counter fits its own font to the count it shows.
+    Label1 = new FittedLabel(tr("Mosse effettuate"), client);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(labelRect);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -104,10 +110,6 @@ void Tavrin::buildLayout()
     Label1->setPalette(blue);
     // The counter box overlaps the label's last pixel and is drawn over it.
     Label1->stackUnder(TotMosse);
-
-    // The default font of some desktops is too large for the fixed layout; shrink it there
-    // rather than cut the label off. The counter fits its own font to the count it shows.
-    Label1->setFont(FontFit::largestFitting(Label1->font(), Label1->text(), Label1->size()));
 
     setTabOrder(TotMosse, b[0]);
     for (int i = 1; i < Game::cellCount; ++i)

@@ -12,8 +12,8 @@
 #include <memory>
 
 class QAction;
-class QLabel;
 class CountBox;
+class FittedLabel;
 class RandomSource;
 class TileButton;
 
@@ -48,7 +48,7 @@ private:
 
     std::array<TileButton *, Game::cellCount> b{};
     CountBox *TotMosse = nullptr;
-    QLabel *Label1 = nullptr;
+    FittedLabel *Label1 = nullptr;
     QAction *Inizio = nullptr;
     QAction *About = nullptr;
 

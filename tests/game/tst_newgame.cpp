@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <random>
+
 class TestNewGame : public QObject
 {
     Q_OBJECT
@@ -20,6 +22,8 @@ private slots:
     void shuffleIsNotPlay();
     void shuffleThroughTheSolvedBoardShowsNothing();
     void zeroSourceLeavesTheSolvedBoard();
+    void shuffleIsMoveTileOutOfPlay_data();
+    void shuffleIsMoveTileOutOfPlay();
     void startUpAndRestartShuffleFromThePresentBoard();
     void otherSidesAreRefused();
 };
@@ -163,6 +167,65 @@ void TestNewGame::zeroSourceLeavesTheSolvedBoard()
     fixture.random = SequenceRandom({}, 0.0);
     fixture.game->NewGame(Game::side);
     QCOMPARE(fixture.board(), Board::solved);
+}
+
+void TestNewGame::shuffleIsMoveTileOutOfPlay_data()
+{
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<bool>("gapNotNull");
+    QTest::addColumn<int>("seeds");
+    QTest::newRow("solved") << Board::solved << false << 250;
+    QTest::newRow("mid-game") << "7 2 _ 4 / 1 6 3 8 / 5 10 11 12 / 9 13 14 15" << false << 100;
+    // An empty label that is not the null text becomes the null text once a tile takes its cell.
+    QTest::newRow("gap not null") << Board::solved << true << 50;
+    // The gap is the last empty label; the first one stays put and no tile moves onto it.
+    QTest::newRow("two gaps") << "1 2 3 4 / 5 _ 7 8 / 9 10 11 12 / 13 14 15 _" << false << 100;
+}
+
+void TestNewGame::shuffleIsMoveTileOutOfPlay()
+{
+    QFETCH(QString, board);
+    QFETCH(bool, gapNotNull);
+    QFETCH(int, seeds);
+    for (int seed = 1; seed <= seeds; ++seed) {
+        std::mt19937_64 generator{quint64(seed)};
+        QList<double> values;
+        for (int k = 0; k < 1001; ++k)
+            values.append(double(generator() >> 11) * 0x1p-53);
+
+        // The shuffle against 1001 clicks on the same cells: the clicks count, but a counted move
+        // places its tile as an uncounted one does.
+        GameFixture shuffled(board);
+        GameFixture clicked(board);
+        if (gapNotNull) {
+            shuffled.cells[15].setLabel(QStringLiteral(""));
+            clicked.cells[15].setLabel(QStringLiteral(""));
+        }
+        shuffled.random = SequenceRandom(values, 0.0);
+        shuffled.game->NewGame(Game::side);
+        for (double r : values)
+            clicked.game->MoveTile(drawnCell(r, Game::side));
+
+        for (int i = 0; i < Game::cellCount; ++i) {
+            const PlainCell &mine = shuffled.cells[i];
+            const PlainCell &theirs = clicked.cells[i];
+            const auto said = [](const PlainCell &cell) {
+                return cell.label().isNull() ? QStringLiteral("the null text")
+                                             : QLatin1Char('"') + cell.label() + QLatin1Char('"');
+            };
+            if (said(mine) != said(theirs) ||
+                mine.picture().cacheKey() != theirs.picture().cacheKey())
+                QFAIL(qPrintable(QStringLiteral("seed %1, cell %2: %3 after the shuffle, %4 after "
+                                                "the clicks, or their pictures differ")
+                                     .arg(seed)
+                                     .arg(i)
+                                     .arg(said(mine), said(theirs))));
+        }
+        QCOMPARE(shuffled.random.drawn, 1001);
+        QCOMPARE(shuffled.display.events, QStringList{QStringLiteral("count 0")});
+        QCOMPARE(shuffled.game->moveCount(), 0);
+        QVERIFY(shuffled.game->isInPlay());
+    }
 }
 
 void TestNewGame::startUpAndRestartShuffleFromThePresentBoard()

@@ -40,6 +40,7 @@ fi
 expected="./usr/games/tavrin
 ./usr/games/tavrin-tiles
 ./usr/share/applications/tavrin.desktop
+./usr/share/applications/tavrin-photo.desktop
 ./usr/share/doc/tavrin/changelog.gz
 ./usr/share/doc/tavrin/copyright
 ./usr/share/icons/hicolor/scalable/apps/tavrin.svg
@@ -60,7 +61,7 @@ fi
 
 [ "$(dpkg-deb -f "$deb" Package)" = tavrin ] || fail "the package is not named tavrin"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends does not name $needed: $depends"
 done
 
@@ -81,6 +82,16 @@ grep -qx 'Exec=/usr/games/tavrin' "$desktop" || fail "the launcher does not run 
 grep -qx 'Path=/usr/share/tavrin/tiles' "$desktop" || fail "the launcher does not start in the pictures' folder"
 grep -qx 'Categories=Game;LogicGame;' "$desktop" || fail "the launcher is not in the games menu"
 grep -qx 'Icon=tavrin' "$desktop" || fail "the launcher does not show the icon the theme holds"
+
+# The photo's launcher, which file managers offer in "Open with" for the pictures the game reads.
+photo="$root/usr/share/applications/tavrin-photo.desktop"
+desktop-file-validate "$photo" || fail "the photo's launcher is not a valid desktop entry"
+grep -qx 'Exec=/usr/games/tavrin-tiles --play %f' "$photo" ||
+    fail "the photo's launcher does not run tavrin-tiles --play on the file given"
+grep -qx 'MimeType=image/jpeg;image/png;image/gif;image/bmp;' "$photo" ||
+    fail "the photo's launcher does not offer itself for JPEG, PNG, GIF and BMP"
+grep -qx 'Name\[it\]=Tavrin con una tua foto' "$photo" ||
+    fail "the photo's launcher has not its Italian name"
 
 version=$(dpkg-deb -f "$deb" Version)
 gzip -dc "$root/usr/share/doc/tavrin/changelog.gz" >"$work/changelog"

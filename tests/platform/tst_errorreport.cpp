@@ -4,6 +4,7 @@
 #include "platform/application.h"
 #include "platform/errorreport.h"
 #include "platform/runtimeerror.h"
+#include "platform/text.h"
 
 #include <QDialog>
 #include <QTest>
@@ -17,6 +18,7 @@ private slots:
     void errorAtStartUp();
     void errorInAnEventHandler();
     void errorInAHandlerUnderAModalBox();
+    void boxKeepsTheNamesIsolated();
 };
 
 namespace {
@@ -90,6 +92,19 @@ void TestErrorReport::errorInAHandlerUnderAModalBox()
     QCOMPARE(status, 1);
     QVERIFY(dialogEnded);
     verifyOneReport(answerer, QStringLiteral("Late."));
+}
+
+void TestErrorReport::boxKeepsTheNamesIsolated()
+{
+    // The box lays its text out in both directions, so a name in Arabic stays inside its isolate
+    // there; only the terminal's line goes without.
+    MessageAnswerer answerer;
+    const QString name = Text::quotedName(QStringLiteral("\u0635\u0648\u0631.jpg"));
+    ErrorReport::show(RuntimeError(QStringLiteral("Impossibile caricare %1.").arg(name)));
+
+    QCOMPARE(answerer.seen.size(), 1);
+    QVERIFY(answerer.seen.first().text.contains(
+        QStringLiteral("\u2068\"\u0635\u0648\u0631.jpg\"\u2069.")));
 }
 
 int main(int argc, char *argv[])

@@ -5,6 +5,7 @@
 #include "platform/tilebutton.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
@@ -14,7 +15,12 @@ WindowFixture::WindowFixture(QList<double> shuffle, double then)
 {
     window = std::make_unique<Tavrin>(random);
     window->show();
-    if (!QTest::qWaitForWindowActive(window.get()))
+    // Qt's test library does not wait for activation on Wayland, where the compositor activates
+    // the window when it maps it; the window learns it from the compositor as elsewhere.
+    const bool active = QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
+                            ? QTest::qWaitFor([this] { return window->isActiveWindow(); }, 30000)
+                            : QTest::qWaitForWindowActive(window.get(), 30000);
+    if (!active)
         qFatal("the window did not become active");
 }
 

@@ -2,6 +2,7 @@
 // there is overwritten unasked, and every failure is a clear message with exit status 1.
 #include "picturecorpus.h"
 #include "pictures/picturereader.h"
+#include "platform/text.h"
 #include "tilecutter.h"
 #include "tileset.h"
 
@@ -301,6 +302,9 @@ void TestTavrinTiles::command_data()
                                 << "set" << QStringList{"--no-numbers"} << 0 << "tavrin";
     QTest::newRow("help") << ""
                           << "" << QStringList{"--help"} << 0 << "cd CARTELLA && tavrin";
+    QTest::newRow("help with --play, which needs no desktop for it")
+        << ""
+        << "" << QStringList{"--play", "--help"} << 0 << "--play        taglia IMMAGINE";
     QTest::newRow("missing picture") << "missing.png"
                                      << "set" << QStringList() << 1 << "missing.png";
     QTest::newRow("not a picture") << "words.png"
@@ -394,12 +398,12 @@ void TestTavrinTiles::refusedPictureWritesNothing()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    // The game's own reason for the same file, word for word.
+    // The game's own reason for the same file, word for word as a terminal line.
     const QString previous = QDir::currentPath();
     QDir::setCurrent(work.path());
     const PictureProblem problem =
         PictureReader::decodeFile(picture, PictureRequest::whole(280)).problem;
-    const QString expected = PictureReader::refusal(picture, problem);
+    const QString expected = Text::terminalLine(PictureReader::refusal(picture, problem));
     QDir::setCurrent(previous);
     QVERIFY(!problem.isNone());
 
@@ -458,10 +462,10 @@ void TestTavrinTiles::unwritableFolderIsExplained()
     const Run run = runTiles(work.path(), arguments, program);
 
     QCOMPARE(run.status, 1);
-    const QString shown =
-        folder.isEmpty() ? QString()
-                         : QStringLiteral("impossibile creare la cartella \u2068\"%1\"\u2069: ")
-                               .arg(QDir::toNativeSeparators(folder));
+    const QString shown = folder.isEmpty()
+                              ? QString()
+                              : QStringLiteral("impossibile creare la cartella \"%1\": ")
+                                    .arg(QDir::toNativeSeparators(folder));
     QCOMPARE(run.output, QStringLiteral("tavrin-tiles: %1%2\n").arg(shown, reason));
 }
 

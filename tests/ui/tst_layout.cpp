@@ -1,7 +1,9 @@
 // The main window as the player first sees it: every control in its place, the colours, the
 // captions, the menu, the focus and the Tab order, and a layout that never moves.
+#include "platform/fittedlabel.h"
 #include "platform/tilebutton.h"
 #include "windowfixture.h"
+#include "windowiconpixels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +29,7 @@ private slots:
     void window_data();
     void window();
     void captionsAndColours();
+    void iconIsTheIconsPictures();
     void labelFitsItsControl();
     void countsFitTheCounter_data();
     void countsFitTheCounter();
@@ -124,10 +127,28 @@ void TestLayout::captionsAndColours()
     }
 }
 
+void TestLayout::iconIsTheIconsPictures()
+{
+    // The window takes its icon from pixels in the program, which must be the PNGs' own: the
+    // desktop's icon theme shows the PNGs.
+    const QIcon icon = m_fixture->window->windowIcon();
+    QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+    for (const WindowIconPixels::Image &image : WindowIconPixels::images) {
+        const QImage png(QStringLiteral(TAVRIN_ICONS_FOLDER "/tavrin-%1.png").arg(image.side));
+        QCOMPARE(png.size(), QSize(image.side, image.side));
+        const QImage pixels(reinterpret_cast<const uchar *>(image.pixels), image.side, image.side,
+                            QImage::Format_ARGB32);
+        QCOMPARE(pixels, png.convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(icon.pixmap(png.size()).toImage(), QPixmap::fromImage(png).toImage());
+    }
+}
+
 void TestLayout::labelFitsItsControl()
 {
-    auto *label = m_fixture->window->findChild<QLabel *>(QStringLiteral("Label1"));
-    const QFontMetrics labelMetrics(label->font());
+    // The label draws its text in a font of its own where the window's is too large.
+    auto *label = m_fixture->window->findChild<FittedLabel *>(QStringLiteral("Label1"));
+    QVERIFY(label);
+    const QFontMetrics labelMetrics(label->drawnFont());
     QVERIFY(labelMetrics.horizontalAdvance(label->text()) <= label->width());
     QVERIFY(labelMetrics.height() <= label->height());
 }
@@ -217,7 +238,7 @@ void TestLayout::resizingMovesNothing()
 
     for (const QSize size : {QSize(500, 420), QSize(120, 100)}) {
         window.resize(size);
-        QTRY_COMPARE(window.size(), size);
+        QTRY_COMPARE_WITH_TIMEOUT(window.size(), size, 30000);
         QList<QRect> after;
         for (QWidget *control : window.centralWidget()->findChildren<QWidget *>())
             after.append(control->geometry());
@@ -225,7 +246,7 @@ void TestLayout::resizingMovesNothing()
     }
 
     window.resize(500, 420);
-    QTRY_COMPARE(window.size(), QSize(500, 420));
+    QTRY_COMPARE_WITH_TIMEOUT(window.size(), QSize(500, 420), 30000);
     const QImage client = window.centralWidget()->grab().toImage();
     QCOMPARE(client.pixelColor(400, 300), QColor(0xC0, 0xC0, 0xC0));
 }

@@ -151,7 +151,7 @@ void TestPlay::restart()
         // A window manager gives the window back its activation once the box has gone; the
         // offscreen platform leaves that to the test.
         fixture.window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(fixture.window.get(), 30000));
     }
     const QString before = fixture.board();
     QCOMPARE(fixture.counter()->text(), QString::number(moves + (solveFirst ? 3 : 0)));

@@ -1,8 +1,10 @@
-// The program as a player starts it: in a folder with the pictures it opens and stays open; in
-// a folder without them it reports the first missing file and opens no window.
+// The program as a player starts it: in a folder with the pictures it opens and stays open, and
+// says nothing on standard error even in a bare environment; in a folder without them it reports
+// the first missing file on standard error as a terminal shows it, and opens no window.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,13 +14,16 @@ class TestProgram : public QObject
 
 private slots:
     void staysOpenOnItsPictures();
+    void reportsAMissingPicture_data();
     void reportsAMissingPicture();
 };
 
 namespace {
 
-void start(QProcess &program, const QString &folder)
+void start(QProcess &program, const QString &folder,
+           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
+    program.setProcessEnvironment(environment);
     program.setWorkingDirectory(folder);
     program.setProcessChannelMode(QProcess::SeparateChannels);
     program.start(QStringLiteral(TAVRIN_COMMAND), QStringList());
@@ -35,32 +40,56 @@ void stop(QProcess &program)
 
 void TestProgram::staysOpenOnItsPictures()
 {
+    // As root on a fresh machine: no runtime folder, about which Qt has words of its own.
+    QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
+    bare.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     QProcess program;
-    start(program, QStringLiteral(TAVRIN_TILES_FOLDER));
+    start(program, QStringLiteral(TAVRIN_TILES_FOLDER), bare);
 
     QVERIFY(!program.waitForFinished(1500));
     QCOMPARE(program.state(), QProcess::Running);
-    QVERIFY(program.readAllStandardError().indexOf("Impossibile") < 0);
+    QCOMPARE(program.readAllStandardError(), QByteArray());
     stop(program);
+}
+
+void TestProgram::reportsAMissingPicture_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("C") << QStringLiteral("C");
+    QTest::newRow("Italian") << QStringLiteral("it_IT.UTF-8");
+    QTest::newRow("English") << QStringLiteral("en_US.UTF-8");
 }
 
 void TestProgram::reportsAMissingPicture()
 {
-    QTemporaryDir folder;
+    QFETCH(QString, locale);
+    // A folder named in Arabic, with a mark that turns the text after it around.
+    QTemporaryDir work;
+    const QString folder = work.filePath(QStringLiteral("\u0635\u0648\u0631\u202Ejpg"));
+    QVERIFY(QDir().mkdir(folder));
     for (int i = 0; i < 16; ++i) {
         const QString name = QStringLiteral("%1.jpg").arg(i);
         if (i != 4)
-            QVERIFY(
-                QFile::copy(QStringLiteral(TAVRIN_TILES_FOLDER "/") + name, folder.filePath(name)));
+            QVERIFY(QFile::copy(QStringLiteral(TAVRIN_TILES_FOLDER "/") + name,
+                                folder + QStringLiteral("/") + name));
     }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LANG"), locale);
+    environment.insert(QStringLiteral("LC_ALL"), locale);
     QProcess program;
-    start(program, folder.path());
+    start(program, folder, environment);
 
     // The report goes to standard error, then waits in its box for the player.
-    QByteArray report;
-    QTRY_VERIFY_WITH_TIMEOUT((report += program.readAllStandardError()).contains("4.jpg"), 10000);
-    QVERIFY(report.contains(QDir::toNativeSeparators(folder.path()).toUtf8()));
-    QVERIFY(!report.contains("5.jpg"));
+    QByteArray bytes;
+    QTRY_VERIFY_WITH_TIMEOUT((bytes += program.readAllStandardError()).contains("4.jpg\""), 30000);
+    const QString report = QString::fromUtf8(bytes);
+    QVERIFY(!report.contains(QStringLiteral("5.jpg")));
+    // The path as it can be copied from the terminal, the turning mark written out.
+    const QString shown =
+        QDir::toNativeSeparators(folder).replace(QChar(0x202E), QStringLiteral("<U+202E>"));
+    QVERIFY2(report.contains(QStringLiteral("\"%1\"").arg(shown)), qPrintable(report));
+    QVERIFY2(!report.contains(QChar(0x2068)) && !report.contains(QChar(0x2069)),
+             "the terminal's line holds the isolates meant for the box");
     stop(program);
 }
 

@@ -5,8 +5,7 @@
 #
 #     on-xserver.sh COMMAND [ARGUMENT...]
 #
-# TAVRIN_TEST_DISPLAYS=FIRST-LAST keeps the server within those display numbers; otherwise the
-# server takes the first free one.
+# TAVRIN_TEST_DISPLAYS=FIRST-LAST keeps the server within those display numbers (xvfb.sh).
 set -uo pipefail
 
 for tool in Xvfb openbox xprop xwininfo import setpriv; do
@@ -17,73 +16,21 @@ for tool in Xvfb openbox xprop xwininfo import setpriv; do
     fi
 done
 
-work=$(mktemp -d)
-xvfb_pid=
-openbox_pid=
-
-finish() {
-    local status=$?
-    trap - EXIT INT TERM HUP
-    for pid in $openbox_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-    exit "$status"
-}
-trap finish EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-# Starts Xvfb on the display number given, or on any free one; true once it takes connections.
-start_server() {
-    : >"$work/display"
-    # Should this script be killed outright, its parent-death signal still ends the server.
-    setpriv --pdeathsig TERM Xvfb ${1:+":$1"} -displayfd 3 -screen 0 1024x768x24 \
-        -nolisten tcp -noreset 3>"$work/display" 2>>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 200); do
-        if [ -s "$work/display" ]; then
-            display=":$(tr -d '[:space:]' <"$work/display")"
-            return 0
-        fi
-        if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-            wait "$xvfb_pid" 2>/dev/null
-            xvfb_pid=
-            return 1
-        fi
-        sleep 0.05
-    done
-    return 1
-}
-
-display=
-if [ -n "${TAVRIN_TEST_DISPLAYS:-}" ]; then
-    for number in $(seq "${TAVRIN_TEST_DISPLAYS%-*}" "${TAVRIN_TEST_DISPLAYS#*-}"); do
-        start_server "$number" && break
-    done
-else
-    start_server ""
-fi
-if [ -z "$display" ]; then
-    echo "on-xserver.sh: Xvfb did not start" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+start_xvfb
 
 # The window manager as it comes, not as this machine's user set it up.
 mkdir -p "$work/config" "$work/data"
 DISPLAY=$display XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
     setpriv --pdeathsig TERM openbox --sm-disable >"$work/openbox.log" 2>&1 &
-openbox_pid=$!
+on_server_pid=$!
 managed=no
 for _ in $(seq 200); do
     if DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
         managed=yes
         break
     fi
-    kill -0 "$openbox_pid" 2>/dev/null || break
+    kill -0 "$on_server_pid" 2>/dev/null || break
     sleep 0.05
 done
 if [ "$managed" != yes ]; then

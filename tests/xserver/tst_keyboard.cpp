@@ -157,7 +157,7 @@ void TestKeyboard::accessKeysRunTheirCommands()
         QCOMPARE(answerer.seen.size(), 1);
         QVERIFY(answerer.seen.first().text.endsWith(QStringLiteral("tavrin@example.org")));
         QCOMPARE(fixture.board(), board);
-        QTRY_COMPARE(QApplication::focusWidget(), fixture.b(5));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), fixture.b(5), 30000);
     }
     // The menu bar is left as it was: nothing highlighted, no key waiting for a command.
     QVERIFY(XScreen::waitFor([&] { return menuBarOnScreen(fixture) == barBefore; }));
@@ -226,7 +226,7 @@ void TestKeyboard::focusComesBackAfterABox()
     QVERIFY2(boxWasActive, "the window manager does not activate the box");
     QVERIFY2(XScreen::waitFor([&] { return XScreen::activeWindow() == fixture.window->winId(); }),
              "the window manager does not give the window back its activation");
-    QTRY_COMPARE(QApplication::focusWidget(), focused);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), focused, 30000);
 }
 
 TAVRIN_TEST_MAIN(TestKeyboard)

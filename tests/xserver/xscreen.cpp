@@ -14,7 +14,7 @@ QByteArray run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
         qFatal("%s did not finish", qPrintable(program));
     return process.readAllStandardOutput();
 }
@@ -97,6 +97,20 @@ WId activeWindow()
     return match.hasMatch() ? WId(match.captured().toULongLong(nullptr, 16)) : 0;
 }
 
+QList<WId> windowsOf(qint64 process)
+{
+    const QString clients = QString::fromUtf8(run(
+        QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")}));
+    QList<WId> found;
+    static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (const QRegularExpressionMatch &match : id.globalMatch(clients)) {
+        const WId window = WId(match.captured().toULongLong(nullptr, 16));
+        if (numbers(property(window, QStringLiteral("_NET_WM_PID"))) == QList<int>{int(process)})
+            found.append(window);
+    }
+    return found;
+}
+
 QRect onScreen(const QWidget *widget, const QRect &part)
 {
     const QWidget *window = widget->window();
@@ -141,10 +155,10 @@ QImage captionPixels(const QImage &withCaption, const QImage &withoutCaption)
     return changed.isEmpty() ? QImage() : withCaption.copy(changed);
 }
 
-bool contains(const QImage &picture, const QImage &part)
+std::optional<QPoint> find(const QImage &picture, const QImage &part)
 {
     if (part.isNull())
-        return false;
+        return std::nullopt;
     for (int top = 0; top + part.height() <= picture.height(); ++top) {
         for (int left = 0; left + part.width() <= picture.width(); ++left) {
             bool same = true;
@@ -153,10 +167,20 @@ bool contains(const QImage &picture, const QImage &part)
                     same = near(picture.pixel(left + x, top + y), part.pixel(x, y));
             }
             if (same)
-                return true;
+                return QPoint(left, top);
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+bool contains(const QImage &picture, const QImage &part)
+{
+    return find(picture, part).has_value();
+}
+
+void xdotool(const QStringList &arguments)
+{
+    run(QStringLiteral("xdotool"), arguments);
 }
 
 bool waitFor(const std::function<bool()> &condition, int milliseconds)

@@ -4,6 +4,7 @@
 #include "icofile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QStringList>
@@ -24,6 +25,41 @@ bool save(const QImage &image, const QString &fileName, int quality = -1)
         return true;
     std::fprintf(stderr, "tavrin-art: cannot write %s\n", qUtf8Printable(fileName));
     return false;
+}
+
+// The window's icon images as C++ constants, so that the program shows them without decoding a
+// PNG at every start: each image as the game would read it from its PNG, in ARGB values, which
+// read the same on a machine of either byte order.
+bool writeWindowIconPixels(const QString &fileName, const QList<int> &sides, const QDir &icons)
+{
+    QString text = QStringLiteral(
+        "// The window's icon images, written by tavrin-art: each the pixels of tavrin-SIDE.png "
+        "as ARGB values, row by row.\n"
+        "#pragma once\n\n#include <QtGlobal>\n\nnamespace WindowIconPixels {\n\n");
+    for (int side : sides) {
+        QImage image(icons.filePath(QStringLiteral("tavrin-%1.png").arg(side)));
+        if (image.size() != QSize(side, side))
+            return false;
+        image.convertTo(QImage::Format_ARGB32);
+        text += QStringLiteral("inline constexpr quint32 side%1[%1 * %1] = {").arg(side);
+        for (int y = 0; y < side; ++y) {
+            const auto *row = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+            text += QStringLiteral("\n   ");
+            for (int x = 0; x < side; ++x)
+                text += QStringLiteral(" 0x%1,").arg(row[x], 8, 16, QLatin1Char('0'));
+        }
+        text += QStringLiteral("\n};\n\n");
+    }
+    text += QStringLiteral("struct Image\n{\n    int side;\n    const quint32 *pixels;\n};\n\n"
+                           "inline constexpr Image images[] = {");
+    for (int side : sides)
+        text += QStringLiteral("{%1, side%1}, ").arg(side);
+    text.chop(2);
+    text += QStringLiteral("};\n\n} // namespace WindowIconPixels\n");
+
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(text.toUtf8()) == text.toUtf8().size() && file.flush();
 }
 
 } // namespace
@@ -53,15 +89,23 @@ int main(int argc, char *argv[])
 
     // The window and the Windows icon take the small sizes; desktop icon themes take them all.
     QList<QImage> windowSizes;
+    QList<int> windowSides;
     for (int side : {16, 32, 48, 64, 128, 256}) {
         const QImage image = Artwork::icon(side);
         if (image.isNull()) {
             std::fprintf(stderr, "tavrin-art: cannot read the icon's drawing\n");
             return 1;
         }
-        if (side <= 48)
+        if (side <= 48) {
             windowSizes.append(image);
+            windowSides.append(side);
+        }
         ok = save(image, icons.filePath(QStringLiteral("tavrin-%1.png").arg(side))) && ok;
+    }
+    if (ok && !writeWindowIconPixels(icons.filePath(QStringLiteral("windowiconpixels.h")),
+                                     windowSides, icons)) {
+        std::fprintf(stderr, "tavrin-art: cannot write windowiconpixels.h\n");
+        ok = false;
     }
     if (!IcoFile::write(icons.filePath(QStringLiteral("tavrin.ico")), windowSizes)) {
         std::fprintf(stderr, "tavrin-art: cannot write tavrin.ico\n");

@@ -1,22 +1,26 @@
 // tavrin-tiles: cuts the player's own picture into a set of tiles that Tavrin plays with.
-#include "pictures/picturereader.h"
+#include "gamelauncher.h"
+#include "photocut.h"
 #include "platform/text.h"
-#include "tilecutter.h"
-#include "tilegeometry.h"
+#include "playcommand.h"
+#include "setstore.h"
 #include "tileset.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <cstdio>
-#include <utility>
+#include <cstring>
 
 namespace {
 
 const char *const help = R"(Uso: tavrin-tiles [--no-numbers] [--force] IMMAGINE CARTELLA
+     tavrin-tiles --play [IMMAGINE]
 
 Taglia IMMAGINE (JPEG, PNG, GIF o BMP, al massimo 4096 pixel per lato e 32 MB)
 nelle sedici tessere di Tavrin e le scrive in CARTELLA come 0.jpg ... 15.jpg.
@@ -26,6 +30,9 @@ danneggiata non scrive nulla.
 
   --no-numbers  non scrive il numero nell'angolo di ogni tessera
   --force       sostituisce le immagini già presenti in CARTELLA
+  --play        taglia IMMAGINE in tessere tutte sue tra i dati di Tavrin
+                e avvia il gioco con quelle; senza IMMAGINE la fa scegliere.
+                Restano le tessere delle %1 foto giocate più di recente.
   --help        mostra questo aiuto
 
 Per giocare con le nuove tessere:
@@ -39,34 +46,94 @@ QString tr(const char *text)
 }
 
 // tavrin-tiles speaks for itself; Qt's own notes about its surroundings would only muddle
-// what the player reads.
-void dropMessage(QtMsgType, const QMessageLogContext &, const QString &) {}
+// what the player reads. Only what ends the program is said, such as --play finding no desktop.
+void dropMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg)
+        std::fprintf(stderr, "tavrin-tiles: %s\n", qUtf8Printable(message));
+}
 
 int fail(const QString &message)
 {
-    std::fprintf(stderr, "tavrin-tiles: %s\n", qUtf8Printable(message));
+    std::fprintf(stderr, "tavrin-tiles: %s\n", qUtf8Printable(Text::terminalLine(message)));
     return 1;
 }
 
 int usageError(const QString &message)
 {
-    std::fprintf(stderr, "tavrin-tiles: %s\n%s\n", qUtf8Printable(message),
+    std::fprintf(stderr, "tavrin-tiles: %s\n%s\n", qUtf8Printable(Text::terminalLine(message)),
                  qUtf8Printable(tr("Per l'aiuto: tavrin-tiles --help")));
     return 2;
+}
+
+int showHelp()
+{
+    std::fputs(qUtf8Printable(tr(help).arg(SetStore::kept)), stdout);
+    return 0;
+}
+
+bool isHelp(const QString &argument)
+{
+    return argument == QStringLiteral("--help") || argument == QStringLiteral("-h");
+}
+
+bool asksToPlay(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--play") == 0)
+            return true;
+    }
+    return false;
+}
+
+// Started from a launcher or a file manager's "Open with": it shows its dialog and its boxes on
+// the player's desktop, and starts the game there.
+int play(int argc, char *argv[])
+{
+    // The help needs no desktop, nor the arguments as Qt decodes them.
+    for (int i = 1; i < argc; ++i) {
+        if (isHelp(QString::fromLocal8Bit(argv[i])))
+            return showHelp();
+    }
+    QApplication application(argc, argv);
+    // The game's name: its boxes bear it, and the player's data folder is named after it.
+    QCoreApplication::setApplicationName(QStringLiteral("tavrin"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tavrin-photo"));
+
+    QStringList photos;
+    const QStringList arguments = application.arguments().mid(1);
+    for (const QString &argument : arguments) {
+        if (argument == QStringLiteral("--play"))
+            continue;
+        if (argument.startsWith(u'-') && argument.size() > 1)
+            return usageError(tr("con --play non serve altra opzione: %1").arg(argument));
+        photos.append(argument);
+    }
+    if (photos.size() > 1)
+        return usageError(tr("con --play si gioca un'immagine alla volta"));
+
+    const QString sets =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+            .filePath(QStringLiteral("sets"));
+    const PlayCommand command(GameLauncher::locate(QCoreApplication::applicationDirPath()), sets);
+    return command.run(photos.value(0));
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    // It draws into pictures and opens no window, so it must run without a display too. Not on
-    // Windows: there the offscreen platform finds no fonts for the numbers, and the native one
-    // needs no display.
+    qInstallMessageHandler(dropMessage);
+    if (asksToPlay(argc, argv))
+        return play(argc, argv);
+
+        // It draws into pictures and opens no window, so it must run without a display too. Not on
+        // Windows: there the offscreen platform finds no fonts for the numbers, and the native one
+        // needs no display.
 #ifndef Q_OS_WIN
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
-    qInstallMessageHandler(dropMessage);
     QGuiApplication application(argc, argv);
 
     // Qt takes every name as UTF-8 text: a name of other bytes would come back as another name,
@@ -87,10 +154,8 @@ int main(int argc, char *argv[])
     QStringList operands;
     const QStringList arguments = application.arguments().mid(1);
     for (const QString &argument : arguments) {
-        if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h")) {
-            std::fputs(qUtf8Printable(tr(help)), stdout);
-            return 0;
-        }
+        if (isHelp(argument))
+            return showHelp();
         if (argument == QStringLiteral("--no-numbers"))
             numbered = false;
         else if (argument == QStringLiteral("--force"))
@@ -105,23 +170,10 @@ int main(int argc, char *argv[])
     const QString &pictureFile = operands[0];
     const QString &folder = operands[1];
 
-    // The game's own reader, so that a picture refused here is refused in the game alike; the
-    // board takes a 140-pixel square, so a large JPEG may come scaled down to twice that.
-    DecodedPicture decoded =
-        PictureReader::decodeFile(pictureFile, PictureRequest::whole(2 * TileGeometry::boardSide));
-    if (!decoded.problem.isNone())
-        return fail(PictureReader::refusal(pictureFile, decoded.problem));
-    QImage picture = std::move(decoded.image);
-    if (!TileCutter::isLargeEnough(picture))
-        return fail(tr("l'immagine %1 (%2 × %3 pixel) è più piccola del tabellone: il lato "
-                       "più corto deve avere almeno %4 pixel")
-                        .arg(Text::quotedName(QDir::toNativeSeparators(pictureFile)))
-                        .arg(picture.width())
-                        .arg(picture.height())
-                        .arg(TileGeometry::boardSide));
-
-    const QString error =
-        TileSet::write(TileCutter::cut(std::move(picture), numbered), folder, overwrite);
+    const PhotoCut::Result cut = PhotoCut::cut(pictureFile, numbered);
+    if (!cut.error.isEmpty())
+        return fail(cut.error);
+    const QString error = TileSet::write(cut.pieces, folder, overwrite);
     if (!error.isEmpty())
         return fail(error);
 

@@ -62,7 +62,8 @@ QString reasonOf(QFileDevice::FileError error)
     }
 }
 
-// Makes the folder and every folder above it that is missing; the reason when it cannot.
+} // namespace
+
 QString makeFolder(const QString &folder)
 {
     if (folder.isEmpty())
@@ -76,8 +77,6 @@ QString makeFolder(const QString &folder)
         return tr("impossibile creare la cartella %1: %2").arg(shown(folder), reasonOf(error));
     return {};
 }
-
-} // namespace
 
 QString write(const QList<QImage> &pieces, const QString &folder, bool overwrite)
 {

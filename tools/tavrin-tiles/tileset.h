@@ -7,6 +7,10 @@
 
 namespace TileSet {
 
+// Makes the folder and every folder above it that is missing; the reason when it cannot, in the
+// program's own words, or the empty text.
+QString makeFolder(const QString &folder);
+
 // Writes the pieces into the folder, creating it when missing. Refuses, before writing anything,
 // when pictures of a set are there already and overwrite is false. Each file is written under
 // a temporary name and renamed when whole, so an interrupted run leaves no half-written picture.

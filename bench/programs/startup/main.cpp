@@ -1,0 +1,213 @@
+// The start-up benchmark. On one private X server it runs Tavrin, the toolkit's floor and, when
+// given one, a peer (another build of Tavrin, to compare a change) and prints, for each: the time
+// from exec to its main window being mapped, its memory (resident, proportional, private and its
+// peak so far) half a second later, the instructions it executes from exec to its first paint, its
+// wake-ups while idle, and for Tavrin a click's latency to the tile moving on screen. It prints
+// figures and judges nothing. Run it through bench/startup.
+#include "callgrind.h"
+#include "clicks.h"
+#include "processes.h"
+#include "procmemory.h"
+#include "statistics.h"
+#include "subject.h"
+#include "xserver.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Starts a subject and waits for its window.
+pid_t openWindow(const Subject &subject, const std::string &display)
+{
+    dropPendingEvents();
+    const pid_t pid = spawn({subject.command}, subject.folder, display);
+    if (!waitForMainWindow(Clock::now() + 30s))
+        die(subject.name + " showed no window within 30 seconds");
+    return pid;
+}
+
+// One start: the time to the window, and the memory half a second later.
+void measureStart(Subject &subject, const std::string &display)
+{
+    dropPendingEvents();
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = spawn({subject.command}, subject.folder, display);
+    if (!waitForMainWindow(start + 30s))
+        die(subject.name + " showed no window within 30 seconds");
+    subject.milliseconds.push_back(since(start));
+    std::this_thread::sleep_for(500ms);
+    subject.memory.push_back(memoryOf(pid));
+    end(pid);
+}
+
+// Starts every subject, lets them settle, then counts their wake-ups together over the period.
+void measureIdle(std::vector<Subject> &subjects, const std::string &display,
+                 std::chrono::seconds period)
+{
+    std::vector<pid_t> pids;
+    for (const Subject &subject : subjects)
+        pids.push_back(openWindow(subject, display));
+    std::this_thread::sleep_for(2s);
+    std::vector<long> before;
+    for (pid_t pid : pids)
+        before.push_back(switchesOf(pid));
+    std::this_thread::sleep_for(period);
+    for (size_t i = 0; i < subjects.size(); ++i) {
+        subjects[i].wakeUps = switchesOf(pids[i]) - before[i];
+        end(pids[i]);
+    }
+}
+
+int number(const char *text)
+{
+    return std::max(1, std::atoi(text));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    int runs = 31;
+    int instructionRuns = 3;
+    int clicks = 21;
+    int idleSeconds = 20;
+    std::string display;
+    std::string peer;
+    std::string peerFolder = "/";
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool valued = i + 1 < argc;
+        if (argument == "--runs" && valued)
+            runs = number(argv[++i]);
+        else if (argument == "--instruction-runs" && valued)
+            instructionRuns = number(argv[++i]);
+        else if (argument == "--clicks" && valued)
+            clicks = number(argv[++i]);
+        else if (argument == "--idle-seconds" && valued)
+            idleSeconds = number(argv[++i]);
+        else if (argument == "--display" && valued)
+            display = argv[++i];
+        else if (argument == "--peer" && valued)
+            peer = argv[++i];
+        else if (argument == "--peer-folder" && valued)
+            peerFolder = argv[++i];
+        else
+            die("usage: bench_startup [--runs N] [--instruction-runs N] [--clicks N] "
+                "[--idle-seconds N] [--display :D] [--peer COMMAND] [--peer-folder FOLDER]");
+    }
+
+    char folderTemplate[] = "/tmp/bench_startup.XXXXXX";
+    if (!mkdtemp(folderTemplate))
+        die("cannot make a scratch folder");
+    setScratchFolder(folderTemplate);
+    if (display.empty())
+        display = startServer();
+    connect(display);
+
+    std::vector<Subject> subjects{{"tavrin", TAVRIN_COMMAND, TAVRIN_TILES_FOLDER},
+                                  {"floor", FLOOR_COMMAND, "/"}};
+    if (!peer.empty())
+        subjects.push_back({"peer", peer, peerFolder});
+    Subject &tavrin = subjects[0];
+    Subject &floor = subjects[1];
+
+    // A second, idle instance of every subject runs beside the measured ones, so that the pages
+    // of their libraries count as shared whatever else the machine runs: without it USS would
+    // take in every library page that no other process happens to map at that moment.
+    std::vector<pid_t> companions;
+    for (const Subject &subject : subjects)
+        companions.push_back(openWindow(subject, display));
+    for (int run = 0; run < runs; ++run) {
+        // Interleaved, and in a turning order, so that no subject always comes first.
+        for (size_t k = 0; k < subjects.size(); ++k)
+            measureStart(subjects[(k + size_t(run)) % subjects.size()], display);
+    }
+    for (pid_t pid : companions)
+        end(pid);
+    for (int run = 0; run < instructionRuns; ++run) {
+        measureInstructions(run % 2 ? floor : tavrin, display);
+        measureInstructions(run % 2 ? tavrin : floor, display);
+    }
+    measureIdle(subjects, display, std::chrono::seconds(idleSeconds));
+    const std::vector<double> clickTimes = measureClicks(tavrin, display, clicks);
+
+    xcb_disconnect(x);
+    endServer();
+    std::filesystem::remove_all(scratchFolder());
+
+    std::printf("On X display %s; %d runs of each subject, interleaved.\n", display.c_str(), runs);
+    std::printf("\nexec to main window mapped       min    median       max\n");
+    for (const Subject &subject : subjects)
+        printSpread(subject.name.c_str(), spreadOf(subject.milliseconds), "ms");
+
+    std::printf("\nmemory 0.5 s later, medians     RSS       PSS       USS  peak RSS\n");
+    for (const Subject &subject : subjects) {
+        std::printf("  %-8s %9.2f %9.2f %9.2f %9.2f  MB\n", subject.name.c_str(),
+                    medianOf(subject.memory, &Memory::resident),
+                    medianOf(subject.memory, &Memory::proportional),
+                    medianOf(subject.memory, &Memory::unique),
+                    medianOf(subject.memory, &Memory::peakResident));
+    }
+
+    std::printf("\ninstructions from exec to the first paint (callgrind, %d runs each)\n",
+                instructionRuns);
+    std::printf("                              min    median       max\n");
+    for (const Subject *subject : {&tavrin, &floor})
+        printSpread(subject->name.c_str(), spreadOf(subject->instructionsToPaint), "M");
+    std::printf("  and on until idle, medians: tavrin %.2f M, floor %.2f M\n",
+                spreadOf(tavrin.instructionsToIdle).median,
+                spreadOf(floor.instructionsToIdle).median);
+
+    std::printf("\nwake-ups in %d s of idle:  tavrin %ld, floor %ld", idleSeconds, tavrin.wakeUps,
+                floor.wakeUps);
+    if (subjects.size() > 2)
+        std::printf(", peer %ld", subjects[2].wakeUps);
+    std::printf("\n");
+    const Spread click = spreadOf(clickTimes);
+    if (clickTimes.empty())
+        std::printf("click on a tile beside the gap: no tile moved\n");
+    else
+        std::printf("click on a tile beside the gap to the tile drawn in the gap, %zu clicks:\n"
+                    "  min %.2f, median %.2f, max %.2f ms\n",
+                    clickTimes.size(), click.min, click.median, click.max);
+
+    const auto ratio = [](const std::vector<double> &a, const std::vector<double> &b) {
+        return spreadOf(a).median / spreadOf(b).median;
+    };
+    const auto memoryRatio = [&](double Memory::*field) {
+        return medianOf(tavrin.memory, field) / medianOf(floor.memory, field);
+    };
+    std::printf("\nratios of the medians (goal in brackets)\n");
+    std::printf("  instructions to first paint, tavrin / floor  %.3f  (at most 1.05)\n",
+                ratio(tavrin.instructionsToPaint, floor.instructionsToPaint));
+    std::printf("  start-up, tavrin / floor                     %.3f  (at most 1.03)\n",
+                ratio(tavrin.milliseconds, floor.milliseconds));
+    if (subjects.size() > 2)
+        std::printf("  start-up, tavrin / peer                      %.3f\n",
+                    ratio(tavrin.milliseconds, subjects[2].milliseconds));
+    std::printf("  USS, tavrin / floor                          %.3f  (at most 1.05)\n",
+                memoryRatio(&Memory::unique));
+    std::printf("  PSS, tavrin / floor                          %.3f\n",
+                memoryRatio(&Memory::proportional));
+    std::printf("  RSS, tavrin / floor                          %.3f\n",
+                memoryRatio(&Memory::resident));
+    std::printf("  peak RSS, tavrin / floor                     %.3f\n",
+                memoryRatio(&Memory::peakResident));
+    std::printf("goals that are not ratios: 0 wake-ups in %d s of idle; a click's tile drawn in "
+                "at most 3 ms\n",
+                idleSeconds);
+    std::printf("tavrin adds %.2f M instructions, %.1f ms and %.2f MB of USS to the floor\n",
+                spreadOf(tavrin.instructionsToPaint).median -
+                    spreadOf(floor.instructionsToPaint).median,
+                spreadOf(tavrin.milliseconds).median - spreadOf(floor.milliseconds).median,
+                medianOf(tavrin.memory, &Memory::unique) - medianOf(floor.memory, &Memory::unique));
+    return 0;
+}

@@ -1,0 +1,197 @@
+// The player's sets: one photo makes one set, made once and whole; the newest 32 stay, the one a
+// game plays in too, and what an interrupted run left is cleared away.
+#include "setstore.h"
+#include "tileset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+#include <filesystem>
+
+class TestSetStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void onePhotoMakesOneSet();
+    void aSetAppearsWholeOrNotAtAll();
+    void leftoversAreCleared();
+    void theNewestStay_data();
+    void theNewestStay();
+};
+
+namespace {
+
+// Sixteen pieces of plain colours, their own for each set number.
+QList<QImage> piecesOf(int set)
+{
+    QList<QImage> pieces;
+    for (int i = 0; i < 16; ++i) {
+        QImage piece(35, 35, QImage::Format_RGB32);
+        piece.fill(QColor(set * 5 % 256, i * 15, set / 50 * 60));
+        pieces.append(piece);
+    }
+    return pieces;
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    entries.sort();
+    return entries;
+}
+
+// Sets the folder's time so many minutes back, which is the age the store sorts its sets by.
+void age(const QString &folder, int minutes)
+{
+    std::filesystem::last_write_time(QFile(folder).filesystemFileName(),
+                                     std::filesystem::file_time_type::clock::now() -
+                                         std::chrono::minutes(minutes));
+}
+
+SetStore::Placed place(const QString &root, int set)
+{
+    SetStore store(root);
+    return store.place(piecesOf(set));
+}
+
+} // namespace
+
+void TestSetStore::onePhotoMakesOneSet()
+{
+    QTemporaryDir work;
+    const QString root = work.filePath(QStringLiteral("sets"));
+
+    const SetStore::Placed first = place(root, 1);
+    QCOMPARE(first.error, QString());
+    QCOMPARE(QDir(first.folder).entryList(QDir::Files).size(), 16);
+    QCOMPARE(QFileInfo(first.folder).absolutePath(), QFileInfo(root).absoluteFilePath());
+    // Were it made again, the file the set did not hold before would be gone.
+    QFile mark(QDir(first.folder).filePath(QStringLiteral("mark")));
+    QVERIFY(mark.open(QIODevice::WriteOnly));
+    mark.close();
+
+    const SetStore::Placed again = place(root, 1);
+    QCOMPARE(again.error, QString());
+    QCOMPARE(again.folder, first.folder);
+    QVERIFY(mark.exists());
+
+    const SetStore::Placed other = place(root, 2);
+    QCOMPARE(other.error, QString());
+    QVERIFY(other.folder != first.folder);
+    // The lock goes with the store.
+    QStringList sets{QFileInfo(first.folder).fileName(), QFileInfo(other.folder).fileName()};
+    sets.sort();
+    QCOMPARE(entriesOf(root), sets);
+}
+
+void TestSetStore::aSetAppearsWholeOrNotAtAll()
+{
+    QTemporaryDir work;
+    const QString root = work.filePath(QStringLiteral("sets"));
+    QList<QImage> pieces = piecesOf(1);
+    // A picture that cannot be written: the set stops after the first nine.
+    pieces[9] = QImage();
+
+    SetStore store(root);
+    const SetStore::Placed placed = store.place(pieces);
+
+    QVERIFY2(placed.error.contains(QStringLiteral("9.jpg")), qPrintable(placed.error));
+    QCOMPARE(placed.folder, QString());
+    QCOMPARE(entriesOf(root), QStringList{QStringLiteral(".lock")});
+}
+
+void TestSetStore::leftoversAreCleared()
+{
+    QTemporaryDir work;
+    const QString root = work.filePath(QStringLiteral("sets"));
+    const QString made = SetStore::nameOf(piecesOf(1));
+    // A run ended while it made a set, one while it deleted another, and a folder of the player's.
+    for (const QString &folder :
+         {QStringLiteral(".new-") + made, QStringLiteral(".old-0123"), QStringLiteral("mine")})
+        QCOMPARE(TileSet::write(piecesOf(3), QDir(root).filePath(folder), false), QString());
+
+    QCOMPARE(place(root, 1).error, QString());
+
+    QCOMPARE(entriesOf(root), QStringList({made, QStringLiteral("mine")}));
+    QCOMPARE(QDir(QDir(root).filePath(made)).entryList(QDir::Files).size(), 16);
+}
+
+void TestSetStore::theNewestStay_data()
+{
+    QTest::addColumn<int>("existing");
+    QTest::addColumn<bool>("oldestPlayedAgain");
+    QTest::addColumn<bool>("gameInOldest");
+    QTest::addColumn<QList<int>>("gone");
+
+    QTest::newRow("31 and one more") << 31 << false << false << QList<int>{};
+    QTest::newRow("32 and one more") << 32 << false << false << QList<int>{0};
+    QTest::newRow("33 and one more") << 33 << false << false << QList<int>{0, 1};
+    QTest::newRow("the oldest played again") << 32 << true << false << QList<int>{1};
+    QTest::newRow("a game plays in the oldest") << 32 << false << true << QList<int>{1};
+}
+
+void TestSetStore::theNewestStay()
+{
+    QFETCH(int, existing);
+    QFETCH(bool, oldestPlayedAgain);
+    QFETCH(bool, gameInOldest);
+    QFETCH(QList<int>, gone);
+
+    QTemporaryDir work;
+    const QString root = work.filePath(QStringLiteral("sets"));
+    // The sets already there, each a plain copy of one whole set, which spares the disk the
+    // flushes of a real one: only their names and ages count.
+    const QDir whole(work.filePath(QStringLiteral("whole")));
+    QCOMPARE(TileSet::write(piecesOf(existing + 1), whole.path(), false), QString());
+    QList<QPair<QString, QByteArray>> pictures;
+    for (const QString &name : whole.entryList(QDir::Files)) {
+        QFile picture(whole.filePath(name));
+        QVERIFY(picture.open(QIODevice::ReadOnly));
+        pictures.append({name, picture.readAll()});
+    }
+    QStringList folders;
+    for (int set = 0; set < existing; ++set) {
+        folders.append(QDir(root).filePath(SetStore::nameOf(piecesOf(set))));
+        QVERIFY(QDir().mkpath(folders.last()));
+        for (const auto &[name, bytes] : pictures) {
+            QFile copy(QDir(folders.last()).filePath(name));
+            QVERIFY(copy.open(QIODevice::WriteOnly));
+            QCOMPARE(copy.write(bytes), bytes.size());
+        }
+        age(folders.last(), 1000 - set);
+    }
+    if (oldestPlayedAgain)
+        QCOMPARE(place(root, 0).folder, folders[0]);
+    QProcess game;
+    if (gameInOldest) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        game.setProcessEnvironment(environment);
+        game.setWorkingDirectory(folders[0]);
+        game.start(QStringLiteral(TAVRIN_COMMAND), QStringList());
+        QVERIFY(game.waitForStarted());
+    }
+
+    const SetStore::Placed made = place(root, existing);
+
+    QCOMPARE(made.error, QString());
+    QVERIFY(QFileInfo(made.folder).isDir());
+    for (int set = 0; set < existing; ++set)
+        QVERIFY2(QFileInfo::exists(folders[set]) != gone.contains(set),
+                 qPrintable(QStringLiteral("set %1 of %2").arg(set).arg(existing)));
+    QCOMPARE(entriesOf(root).size(), existing + 1 - gone.size());
+    if (gameInOldest) {
+        QCOMPARE(game.state(), QProcess::Running);
+        game.kill();
+        game.waitForFinished();
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSetStore)
+#include "tst_setstore.moc"

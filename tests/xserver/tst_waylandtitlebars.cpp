@@ -1,0 +1,303 @@
+// The title bars a Wayland compositor leaves the program to draw, clicked on weston as a player
+// clicks them: every button of the main window's and of every box's leaves the game running and
+// playing. Run by on-weston.sh, which gives weston an X server of its own to draw into; the test
+// reads weston's screen from that server and clicks and types through it.
+#include "messageanswerer.h"
+#include "platform/errorreport.h"
+#include "platform/runtimeerror.h"
+#include "platform/tilebutton.h"
+#include "windowfixture.h"
+#include "xscreen.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include "testmain.h"
+
+class TestWaylandTitleBars : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void windowButtons_data();
+    void windowButtons();
+    void boxButtons_data();
+    void boxButtons();
+};
+
+namespace {
+
+enum class Box { Solved, About, ErrorReport };
+enum class TitleButton { Minimize, Maximize, Close };
+
+// Three shuffle moves that three clicks on b(13), b(14) and b(15) undo.
+const QList<double> threeMoves{0.14, 0.13, 0.09};
+
+// weston's window on the X server's screen. The pointer comes into it for each click and key, and
+// goes out below it between them: weston's X11 back end follows the pointer by how far it moves
+// and takes its place afresh only as it enters. It leaves by weston's panel, off every window,
+// where weston goes on drawing it.
+const QRect wholeScreen(0, 0, 1024, 768);
+const QPoint outside(512, 790);
+const QPoint onPanel(512, 12);
+// How long a window may take to show what it should: only a guard against a hang.
+constexpr int patience = 30000;
+
+// Where the window's client area stands on weston's screen: where the screen shows the window as
+// it draws itself, at its present size.
+std::optional<QRect> onScreen(QWidget *window)
+{
+    const QImage drawn = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const std::optional<QPoint> place = XScreen::find(XScreen::grab(wholeScreen), drawn);
+    if (!place)
+        return std::nullopt;
+    return QRect(*place, drawn.size());
+}
+
+// Where the window stands once the screen shows it in the same place on two looks in a row, so
+// that a window on its way from one place or size to another is not taken for one at rest.
+std::optional<QRect> waitOnScreen(QWidget *window,
+                                  const std::function<bool(const QRect &)> &wanted = {})
+{
+    std::optional<QRect> found;
+    XScreen::waitFor(
+        [&] {
+            const std::optional<QRect> before = found;
+            found = onScreen(window);
+            return found && found == before && (!wanted || wanted(*found));
+        },
+        patience);
+    return found && (!wanted || wanted(*found)) ? found : std::nullopt;
+}
+
+// The buttons drawn at the right end of the title bar above the client area, read from the
+// screen: the three rightmost groups of pixels that stand out from the bar, close rightmost, then
+// maximise, then minimise, drawn dark in an active window's bar and grey in another's. Empty when
+// the bar shows fewer.
+QList<QPoint> titleButtons(const QRect &client)
+{
+    constexpr int barHeight = 30;
+    constexpr int gap = 3;
+    constexpr int contrast = 32;
+    const QRect bar(client.left(), client.top() - barHeight, client.width(), barHeight);
+    const QImage pixels = XScreen::grab(bar);
+    // The bar's own colour, between the caption and the buttons.
+    const int background = qGray(pixels.pixel(pixels.width() / 2, 1));
+    const auto isDark = [&](QRgb pixel) {
+        return background - qGray(pixel) > contrast;
+    };
+    QList<QPoint> centres;
+    int right = -1;
+    int empty = 0;
+    int top = barHeight;
+    int bottom = -1;
+    for (int x = pixels.width() - 1; x >= 0 && centres.size() < 3; --x) {
+        bool ink = false;
+        for (int y = 0; y < pixels.height(); ++y) {
+            if (isDark(pixels.pixel(x, y))) {
+                ink = true;
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+        }
+        if (ink) {
+            if (right < 0)
+                right = x;
+            empty = 0;
+        } else if (right >= 0 && ++empty == gap) {
+            const int left = x + gap;
+            centres.append(bar.topLeft() + QPoint((left + right) / 2, (top + bottom) / 2));
+            right = -1;
+            top = barHeight;
+            bottom = -1;
+        }
+    }
+    return centres.size() == 3 ? centres : QList<QPoint>();
+}
+
+QStringList moveTo(const QPoint &place)
+{
+    return {QStringLiteral("mousemove"), QString::number(place.x()), QString::number(place.y())};
+}
+
+const QStringList comeIn = moveTo(outside);
+const QStringList goOut = moveTo(onPanel) + moveTo(outside);
+
+void clickOnScreen(const QPoint &place)
+{
+    XScreen::xdotool(comeIn + moveTo(place) +
+                     QStringList{QStringLiteral("click"), QStringLiteral("1")} + goOut);
+}
+
+// weston's own way back to a minimised window: its window switcher, Tab pressed with Super held
+// down until the window is chosen. The switcher goes through the windows shown before the
+// minimised ones, so a minimised window is chosen by as many presses as the program has windows.
+void switchBack()
+{
+    // The keys go to the X window under the pointer, which must be weston's.
+    QStringList keys = comeIn + moveTo(onPanel);
+    keys << QStringLiteral("keydown") << QStringLiteral("super");
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            keys << QStringLiteral("key") << QStringLiteral("Tab");
+    }
+    keys << QStringLiteral("keyup") << QStringLiteral("super");
+    XScreen::xdotool(keys + goOut);
+}
+
+// Clicks a title-bar button of the window and checks what the player then sees: a minimised
+// window is gone from the screen and comes back by weston's switcher; a maximised one fills the
+// screen and goes back to its size by the same button; closed, it is gone. The Wayland
+// connection, and so the program, lives on through it all.
+void clickTitleButton(QWidget *window, TitleButton button)
+{
+    const std::optional<QRect> shown = waitOnScreen(window);
+    QVERIFY2(shown, "the window is not on the screen");
+    QList<QPoint> buttons;
+    QVERIFY(XScreen::waitFor(
+        [&] {
+            buttons = titleButtons(*shown);
+            return !buttons.isEmpty();
+        },
+        patience));
+    const QSize size = window->size();
+
+    switch (button) {
+    case TitleButton::Close:
+        clickOnScreen(buttons[0]);
+        QVERIFY(XScreen::waitFor([&] { return !window->isVisible(); }, patience));
+        QVERIFY(XScreen::waitFor([&] { return !onScreen(window); }, patience));
+        break;
+    case TitleButton::Maximize: {
+        clickOnScreen(buttons[1]);
+        const std::optional<QRect> maximized =
+            waitOnScreen(window, [&](const QRect &seen) { return seen.size() != size; });
+        QVERIFY2(maximized, "the window never showed maximised");
+        QVERIFY(maximized->width() > wholeScreen.width() * 9 / 10);
+        QVERIFY(maximized->height() > wholeScreen.height() * 3 / 4);
+        QList<QPoint> again;
+        QVERIFY(XScreen::waitFor(
+            [&] {
+                again = titleButtons(*maximized);
+                return !again.isEmpty();
+            },
+            patience));
+        clickOnScreen(again[1]);
+        QVERIFY2(waitOnScreen(window, [&](const QRect &seen) { return seen.size() == size; }),
+                 "the window never went back to its size");
+        break;
+    }
+    case TitleButton::Minimize:
+        clickOnScreen(buttons[2]);
+        QVERIFY2(XScreen::waitFor([&] { return !onScreen(window); }, patience), "the window stays");
+        switchBack();
+        QVERIFY2(waitOnScreen(window), "the switcher did not bring the window back");
+        break;
+    }
+}
+
+// A move the player makes on the screen: a click on a tile beside the gap, counted and shown.
+void playOneMove(WindowFixture &fixture)
+{
+    int gap = 0;
+    while (!fixture.b(gap)->tag().isEmpty())
+        ++gap;
+    const int tile = gap >= 4 ? gap - 4 : gap + 4;
+    const int count = fixture.counter()->text().toInt();
+
+    const std::optional<QRect> shown = waitOnScreen(fixture.window.get());
+    QVERIFY2(shown, "the window is not on the screen");
+    TileButton *button = fixture.b(tile);
+    clickOnScreen(shown->topLeft() + button->mapTo(fixture.window.get(), button->rect().center()));
+
+    QVERIFY(
+        XScreen::waitFor([&] { return fixture.counter()->text().toInt() == count + 1; }, patience));
+    QVERIFY(fixture.b(tile)->tag().isEmpty());
+    QVERIFY2(waitOnScreen(fixture.window.get()), "the screen does not show the move");
+}
+
+const QList<std::pair<TitleButton, QLatin1String>> everyButton{
+    {TitleButton::Minimize, QLatin1String("minimise")},
+    {TitleButton::Maximize, QLatin1String("maximise")},
+    {TitleButton::Close, QLatin1String("close")}};
+
+} // namespace
+
+void TestWaylandTitleBars::initTestCase()
+{
+    QVERIFY2(QApplication::platformName().startsWith(QLatin1String("wayland")),
+             "needs a Wayland compositor: on-weston.sh");
+    // The test closes the window more than once; the game's own end is another test's.
+    QApplication::setQuitOnLastWindowClosed(false);
+    XScreen::xdotool(comeIn + goOut);
+}
+
+void TestWaylandTitleBars::windowButtons_data()
+{
+    QTest::addColumn<TitleButton>("button");
+    for (const auto &[button, name] : everyButton)
+        QTest::newRow(name.data()) << button;
+}
+
+void TestWaylandTitleBars::windowButtons()
+{
+    QFETCH(TitleButton, button);
+    WindowFixture fixture;
+    clickTitleButton(fixture.window.get(), button);
+    if (QTest::currentTestFailed() || button == TitleButton::Close)
+        return;
+    playOneMove(fixture);
+}
+
+void TestWaylandTitleBars::boxButtons_data()
+{
+    QTest::addColumn<Box>("box");
+    QTest::addColumn<TitleButton>("button");
+    const QList<std::pair<Box, QLatin1String>> everyBox{
+        {Box::Solved, QLatin1String("the solved message")},
+        {Box::About, QLatin1String("About")},
+        {Box::ErrorReport, QLatin1String("the run-time error report")}};
+    for (const auto &[box, boxName] : everyBox) {
+        for (const auto &[button, buttonName] : everyButton) {
+            const QString row = boxName + QStringLiteral(": ") + buttonName;
+            QTest::newRow(qPrintable(row)) << box << button;
+        }
+    }
+}
+
+void TestWaylandTitleBars::boxButtons()
+{
+    QFETCH(Box, box);
+    QFETCH(TitleButton, button);
+    WindowFixture fixture(threeMoves);
+    MessageAnswerer answerer;
+    bool stillOpen = false;
+    answerer.whileOpen = [&](QMessageBox *open) {
+        clickTitleButton(open, button);
+        stillOpen = open->isVisible();
+    };
+
+    switch (box) {
+    case Box::ErrorReport:
+        ErrorReport::show(RuntimeError(QStringLiteral("Impossibile caricare \"7.jpg\".")));
+        break;
+    case Box::Solved:
+        for (int tile : {13, 14, 15})
+            fixture.click(tile);
+        break;
+    case Box::About:
+        fixture.choose(QStringLiteral("About"));
+        break;
+    }
+
+    QCOMPARE(answerer.seen.size(), 1);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(stillOpen, button != TitleButton::Close);
+    playOneMove(fixture);
+}
+
+TAVRIN_TEST_MAIN(TestWaylandTitleBars)
+#include "tst_waylandtitlebars.moc"

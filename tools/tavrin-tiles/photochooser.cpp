@@ -1,0 +1,47 @@
+// The file dialog in which the player chooses the photo to play with.
+#include "photochooser.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace PhotoChooser {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("PhotoChooser", text);
+}
+
+} // namespace
+
+QString startFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return pictures;
+    return QDir::homePath();
+}
+
+QString choose()
+{
+    QFileDialog dialog(nullptr, tr("Scegli una foto per Tavrin"), startFolder());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // The kinds of picture the game reads; the filter ignores case, so IMG_0042.JPG shows too.
+    dialog.setNameFilter(tr("Foto (*.jpg *.jpeg *.png *.gif *.bmp)"));
+    // Qt's own dialog in the game's language; a desktop's own dialog speaks the desktop's.
+    dialog.setLabelText(QFileDialog::LookIn, tr("Cerca in:"));
+    dialog.setLabelText(QFileDialog::FileName, tr("Nome del file:"));
+    dialog.setLabelText(QFileDialog::FileType, tr("Tipo di file:"));
+    dialog.setLabelText(QFileDialog::Accept, tr("Gioca"));
+    dialog.setLabelText(QFileDialog::Reject, tr("Annulla"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace PhotoChooser

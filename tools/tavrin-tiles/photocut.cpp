@@ -1,0 +1,38 @@
+// Reads a photo as the game reads pictures and cuts it into a set's pieces.
+#include "photocut.h"
+
+#include "pictures/picturereader.h"
+#include "platform/text.h"
+#include "tilecutter.h"
+#include "tilegeometry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <utility>
+
+namespace PhotoCut {
+
+Result cut(const QString &pictureFile, bool numbered)
+{
+    // The game's own reader, so that a picture refused here is refused in the game alike; the
+    // board takes a 140-pixel square, so a large JPEG may come scaled down to twice that.
+    DecodedPicture decoded =
+        PictureReader::decodeFile(pictureFile, PictureRequest::whole(2 * TileGeometry::boardSide));
+    if (!decoded.problem.isNone())
+        return {{}, PictureReader::refusal(pictureFile, decoded.problem)};
+    QImage picture = std::move(decoded.image);
+    if (!TileCutter::isLargeEnough(picture))
+        return {{},
+                QCoreApplication::translate("tavrin-tiles",
+                                            "l'immagine %1 (%2 × %3 pixel) è più piccola del "
+                                            "tabellone: il lato più corto deve avere almeno %4 "
+                                            "pixel")
+                    .arg(Text::quotedName(QDir::toNativeSeparators(pictureFile)))
+                    .arg(picture.width())
+                    .arg(picture.height())
+                    .arg(TileGeometry::boardSide)};
+    return {TileCutter::cut(std::move(picture), numbered), {}};
+}
+
+} // namespace PhotoCut

@@ -1,0 +1,26 @@
+// tavrin-tiles --play: a photo becomes a set of its own, and the game starts on it.
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+class PlayCommand
+{
+    Q_DECLARE_TR_FUNCTIONS(PlayCommand)
+
+public:
+    // The game to start, and the folder that holds the sets made from photos.
+    PlayCommand(const QString &game, const QString &setsFolder);
+
+    // Plays the photo, or the one the player chooses in a dialog when it is empty. 0 once the game
+    // has started, or when the player chose no photo; 1 after a message box has said, in the
+    // game's words and naming the photo, why it cannot be played. What fails leaves nothing
+    // written.
+    int run(const QString &photo) const;
+
+private:
+    QString play(const QString &photo) const;
+
+    QString m_game;
+    QString m_setsFolder;
+};
