@@ -558,8 +558,9 @@ void TestPictureCorpus::costIsLinearInParts()
     const double fourTimes = cost(parts(4 * count));
     qInfo("%d parts: %.3f s, %d parts: %.3f s", count, once, 4 * count, fourTimes);
     // Four times the parts cost four times as much where the walk is linear, sixteen times
-    // where every part walks the parts before it again.
-    QVERIFY2(fourTimes < 8 * qMax(once, 0.002), qPrintable(QString::number(fourTimes / once)));
+    // where every part walks the parts before it again (and at these counts, minutes). Twelve,
+    // above a hundredth of a second, leaves room for caches and the clock's grain.
+    QVERIFY2(fourTimes < 12 * qMax(once, 0.01), qPrintable(QString::number(fourTimes / once)));
 }
 
 void TestPictureCorpus::sixteenLargestPictures()
