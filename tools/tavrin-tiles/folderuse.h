@@ -1,4 +1,5 @@
-// Whether a folder is the current folder of a running process, such as a game playing its set.
+// How the system shows a folder in use: as a running process's current folder, such as a game
+// playing its set, and by its time, which says when it was last used.
 #pragma once
 
 #include <QString>
@@ -8,5 +9,8 @@ namespace FolderUse {
 // True when some process of this user has the folder as its current folder. Where the system
 // does not tell, false: there the system itself refuses to rename such a folder.
 bool isCurrentFolderOfAProcess(const QString &folder);
+
+// Sets the folder's modification time to now, as its listing shows it; false when it cannot.
+bool markUsedNow(const QString &folder);
 
 } // namespace FolderUse

@@ -1,4 +1,4 @@
-// Whether a folder is some process's current folder, read from Linux's process table.
+// Whether a folder is some process's current folder, read from Linux's process table; its time.
 #include "folderuse.h"
 
 #include <QDir>
@@ -29,6 +29,14 @@ bool isCurrentFolderOfAProcess(const QString &folder)
             return true;
     }
     return false;
+}
+
+bool markUsedNow(const QString &folder)
+{
+    std::error_code error;
+    std::filesystem::last_write_time(QFile(folder).filesystemFileName(),
+                                     std::filesystem::file_time_type::clock::now(), error);
+    return !error;
 }
 
 } // namespace FolderUse
