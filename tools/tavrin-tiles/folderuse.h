@@ -2,6 +2,7 @@
 // playing its set, and by its time, which says when it was last used.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace FolderUse {
@@ -10,7 +11,7 @@ namespace FolderUse {
 // does not tell, false: there the system itself refuses to rename such a folder.
 bool isCurrentFolderOfAProcess(const QString &folder);
 
-// Sets the folder's modification time to now, as its listing shows it; false when it cannot.
-bool markUsedNow(const QString &folder);
+// Sets the folder's modification time, which its listing shows; false when it cannot.
+bool setTime(const QString &folder, const QDateTime &time);
 
 } // namespace FolderUse

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -31,11 +32,13 @@ bool isCurrentFolderOfAProcess(const QString &folder)
     return false;
 }
 
-bool markUsedNow(const QString &folder)
+bool setTime(const QString &folder, const QDateTime &time)
 {
+    const std::chrono::sys_time<std::chrono::milliseconds> since(
+        std::chrono::milliseconds(time.toMSecsSinceEpoch()));
     std::error_code error;
     std::filesystem::last_write_time(QFile(folder).filesystemFileName(),
-                                     std::filesystem::file_time_type::clock::now(), error);
+                                     std::chrono::file_clock::from_sys(since), error);
     return !error;
 }
 

@@ -72,7 +72,7 @@ SetStore::Placed SetStore::place(const QList<QImage> &pieces)
     const QString folder = root.filePath(name);
     if (QFileInfo(folder).isDir()) {
         // Played again, so it is the newest; a set whose time cannot be set only goes sooner.
-        FolderUse::markUsedNow(folder);
+        FolderUse::setTime(folder, QDateTime::currentDateTimeUtc());
         return {folder, {}};
     }
 
