@@ -14,7 +14,7 @@ fi
 # Compiling the game, and running it: Qt's platform plugins and its Italian words are loaded at
 # run time, and its art is drawn with a font.
 build_packages=(cmake make g++ qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
-                fonts-dejavu-core libjpeg62-turbo-dev zlib1g-dev)
+                fonts-dejavu-core libjpeg62-turbo-dev libpng-dev zlib1g-dev)
 # The suite's check of the Debian package, which is also the README's cpack step: dpkg-shlibdeps
 # works out the package's dependencies, and CPack asks file which files are programs.
 test_packages=(file dpkg-dev desktop-file-utils)
@@ -29,6 +29,8 @@ xserver_test_packages=(xvfb openbox x11-utils imagemagick)
 wayland_test_packages=(weston qt6-wayland xvfb x11-utils xdotool imagemagick)
 # A private X server to take the screenshot on, and the tools that find the window and save it.
 screenshot_packages=(xvfb x11-utils imagemagick)
+# The coverage-guided fuzzer of the picture reader: clang and its libFuzzer.
+fuzz_packages=(clang-14 libfuzzer-14-dev)
 # The Windows build: the MinGW-w64 cross-compilers, Debian's Qt tools for the host side of Qt's
 # cross-build, and apt-get source's unpacker; then Wine, NSIS and the zip tools to package and
 # test it, on a private X server with a window manager, read back with xdotool and Python, and
@@ -47,6 +49,7 @@ packages_for() {
         test) lists=(build_packages test_packages format_packages package_check_packages
                     xserver_test_packages wayland_test_packages) ;;
         screenshot) lists=(build_packages screenshot_packages) ;;
+        fuzz) lists=(build_packages fuzz_packages) ;;
         # The build-time tools are built for this machine, so the game's own build list comes too.
         windows) lists=(build_packages windows_packages) ;;
         *)

@@ -3,9 +3,8 @@
 // own. It prints figures and judges nothing; the limits it is read against are in the README.
 #include "limitedrun.h"
 #include "picturecorpus.h"
-#include "platform/picturelimits.h"
-#include "platform/pictureloader.h"
-#include "platform/picturereader.h"
+#include "pictures/picturelimits.h"
+#include "pictures/picturereader.h"
 #include "platform/runtimeerror.h"
 
 #include <QApplication>
@@ -36,7 +35,7 @@ QByteArray startUp()
     QList<QPixmap> pictures;
     try {
         for (int i = 0; i < 16; ++i)
-            pictures.append(PictureLoader::load(QStringLiteral("%1.jpg").arg(i)));
+            pictures.append(PictureReader::load(QStringLiteral("%1.jpg").arg(i)));
     } catch (const RuntimeError &error) {
         // The reason follows the folder's name, which closes with U+2069.
         const QString message = error.message();
@@ -124,7 +123,8 @@ int main(int argc, char *argv[])
              return PictureCorpus::jpeg(flat, over);
          }())},
         {"35^2 PNG inflating to 30 GiB (31 MB)",
-         asThird(PictureCorpus::png({35, 35}, qint64(30) * 1024 * 1024 * 1024))},
+         asThird(PictureCorpus::png(
+             {.size = {35, 35}, .extraZeros = qint64(30) * 1024 * 1024 * 1024}))},
         {"sixteen 1.8 KB GIFs, screen 5000^2", sixteen(PictureCorpus::gif({10, 10}, {5000, 5000}))},
         {"sixteen 1.5 KB JPEGs, header 4096^2",
          sixteen(PictureCorpus::withFrameSize(PictureCorpus::jpeg(tiny), {4096, 4096}))},

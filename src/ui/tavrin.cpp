@@ -1,12 +1,12 @@
 // The main window.
 #include "ui/tavrin.h"
 
+#include "pictures/picturereader.h"
 #include "platform/application.h"
 #include "platform/commandbar.h"
 #include "platform/countbox.h"
 #include "platform/fittedlabel.h"
 #include "platform/modalmessage.h"
-#include "platform/pictureloader.h"
 #include "platform/text.h"
 #include "platform/tilebutton.h"
 #include "windowiconpixels.h"
@@ -168,7 +168,7 @@ void Tavrin::load()
 {
     // Each picture reaches its button before the next file is read; the first failure ends it.
     for (int i = 0; i < Game::cellCount; ++i)
-        b[i]->setPicture(PictureLoader::load(Text::decimalText(i) + QStringLiteral(".jpg")));
+        b[i]->setPicture(PictureReader::load(Text::decimalText(i) + QStringLiteral(".jpg")));
     m_game->startUp();
     describeTiles();
 }

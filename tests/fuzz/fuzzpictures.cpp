@@ -8,10 +8,11 @@
 //
 //   fuzz-pictures COUNT [SEED] [--shard I/N]   runs COUNT cases (those of shard I of N)
 //   fuzz-pictures --case CASE                  replays one case and keeps its file
+//   fuzz-pictures --write-seeds FOLDER         writes the corpus's pictures, one file each,
+//                                              as seeds for the coverage-guided fuzzer
 #include "limitedrun.h"
 #include "picturecorpus.h"
-#include "platform/pictureloader.h"
-#include "platform/picturereader.h"
+#include "pictures/picturereader.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -74,13 +75,13 @@ std::vector<Seed> seeds()
             o.exifOrientation = 8;
             o.size = QSize(140, 99);
         }));
-    add("PNG", PictureCorpus::png(QSize(90, 70)));
-    add("PNG, interlaced, large", PictureCorpus::png(QSize(133, 101), 0, true));
+    add("PNG", PictureCorpus::png({.size = {90, 70}}));
+    add("PNG, interlaced, large", PictureCorpus::png({.size = {133, 101}, .interlaced = true}));
     add("PNG by Qt", PictureCorpus::written(PictureCorpus::pattern(QSize(70, 66)), "PNG"));
     // A GIF's end is its first frame's last byte, before the trailer.
     add("GIF", PictureCorpus::gif(QSize(80, 60), QSize(90, 70)), 1);
     add("BMP", PictureCorpus::written(PictureCorpus::pattern(QSize(75, 50)), "BMP"));
-    add("BMP, run-length", PictureCorpus::greyBmp(QSize(120, 90), true));
+    add("BMP, run-length", PictureCorpus::greyBmp({.size = {120, 90}, .runLength = true}));
     return seeds;
 }
 
@@ -225,7 +226,7 @@ QByteArray answerOf(const DecodedPicture &picture)
 // is what the whole picture has there.
 QByteArray readAsTheGame(const QString &file)
 {
-    const PictureRequest centre = PictureRequest::centre(PictureLoader::keptSide);
+    const PictureRequest centre = PictureRequest::centre(PictureReader::keptSide);
     const DecodedPicture picture = PictureReader::decodeFile(file, centre);
     QByteArray answer = answerOf(picture);
     if (picture.problem.isNone() &&
@@ -299,7 +300,8 @@ Result runCase(const std::vector<Seed> &seeds, const std::vector<QByteArray> &se
 
 int usage()
 {
-    std::fputs("usage: fuzz-pictures COUNT [SEED] [--shard I/N] | fuzz-pictures --case CASE\n",
+    std::fputs("usage: fuzz-pictures COUNT [SEED] [--shard I/N] | fuzz-pictures --case CASE | "
+               "fuzz-pictures --write-seeds FOLDER\n",
                stderr);
     return 2;
 }
@@ -310,6 +312,17 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     QStringList arguments = application.arguments().mid(1);
+
+    if (arguments.size() == 2 && arguments[0] == QStringLiteral("--write-seeds")) {
+        const QDir folder(arguments[1]);
+        int number = 0;
+        for (const Seed &s : seeds()) {
+            QFile out(folder.filePath(QStringLiteral("seed-%1").arg(number++)));
+            if (!out.open(QIODevice::WriteOnly) || out.write(s.bytes) != s.bytes.size())
+                return 1;
+        }
+        return 0;
+    }
 
     int shard = 0;
     int shards = 1;

@@ -26,7 +26,7 @@ for library in "${first[@]}"; do
         exit 1
     fi
 done
-for library in libjpeg libz; do
+for library in libjpeg libpng16; do
     position "$library" >/dev/null
 done
 echo "The C++ run-time, the C library and Qt come first"

@@ -3,9 +3,7 @@
 // and memory. The corpus is made here, by libjpeg, by Qt's writers and by hand.
 #include "limitedrun.h"
 #include "picturecorpus.h"
-#include "platform/picturelimits.h"
-#include "platform/pictureloader.h"
-#include "platform/picturereader.h"
+#include "pictures/picturereader.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +20,23 @@ using Kind = PictureProblem::Kind;
 using PictureCorpus::JpegOptions;
 
 // How the file named 3.jpg stands in its folder when it is read.
-enum class Place { File, Missing, Pipe, Folder, LinkLoop, DeletedFolder, DeniedFolder, DeniedFile };
+enum class Place {
+    File,
+    Missing,
+    Pipe,
+    Folder,
+    LinkLoop,
+    DeletedFolder,
+    DeniedFolder,
+    DeniedFile,
+    // The bytes, then a hole up to the largest file taken, or one byte more.
+    AtFileLimit,
+    OverFileLimit,
+};
+
+// A file of the given count of tiny parts, each of which the reader must walk over.
+using Parts = QByteArray (*)(int count);
+Q_DECLARE_METATYPE(Parts)
 
 class TestPictureCorpus : public QObject
 {
@@ -31,6 +45,10 @@ class TestPictureCorpus : public QObject
 private slots:
     void verdicts_data();
     void verdicts();
+    void fuzzFindings_data();
+    void fuzzFindings();
+    void costIsLinearInParts_data();
+    void costIsLinearInParts();
     void sixteenLargestPictures();
     void pipeSwappedInNeverHangs();
 };
@@ -69,10 +87,15 @@ void placeFile(Place place, const QByteArray &bytes, const QString &folder)
     const QByteArray native = QFile::encodeName(path);
     switch (place) {
     case Place::File:
-    case Place::DeniedFile: {
+    case Place::DeniedFile:
+    case Place::AtFileLimit:
+    case Place::OverFileLimit: {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             qFatal("cannot write the picture");
+        constexpr qint64 limit = 32 * 1024 * 1024;
+        if (place == Place::AtFileLimit || place == Place::OverFileLimit)
+            file.resize(place == Place::AtFileLimit ? limit : limit + 1);
         break;
     }
     case Place::Pipe:
@@ -115,13 +138,27 @@ QByteArray verdictOf(const DecodedPicture &picture)
 {
     return QByteArray::number(int(picture.problem.kind())) + ' ' +
            QByteArray::number(picture.size.width()) + ' ' +
-           QByteArray::number(picture.size.height());
+           QByteArray::number(picture.size.height()) + '\n' + picture.problem.reason().toUtf8();
 }
 
 QByteArray expectedVerdict(Kind kind, QSize size)
 {
     return QByteArray::number(int(kind)) + ' ' + QByteArray::number(size.width()) + ' ' +
            QByteArray::number(size.height());
+}
+
+// A PNG whose compressed image data is broken behind good checksums.
+QByteArray pngWithBrokenRows()
+{
+    QByteArray png = PictureCorpus::png({.size = {40, 30}});
+    const qsizetype data = png.indexOf("IDAT") + 4;
+    png[data + 20] = char(png[data + 20] ^ 0x55);
+    png[data + 21] = char(png[data + 21] ^ 0x55);
+    const quint32 length = quint32(quint8(png[data - 8])) << 24 |
+                           quint32(quint8(png[data - 7])) << 16 |
+                           quint32(quint8(png[data - 6])) << 8 | quint32(quint8(png[data - 5]));
+    const QByteArray chunk = PictureCorpus::pngChunk("IDAT", png.mid(data, length));
+    return png.left(data - 8) + chunk + png.mid(data + length + 4);
 }
 
 } // namespace
@@ -133,15 +170,19 @@ void TestPictureCorpus::verdicts_data()
     QTest::addColumn<Kind>("kind");
     // The picture's size as the verdict gives it; empty where the file never gets to say.
     QTest::addColumn<QSize>("size");
+    // The reason the player reads, word for word, where a row says it.
+    QTest::addColumn<QString>("reason");
 
     const QSize size(200, 150);
     const auto whole = [&](const char *name, const QByteArray &bytes, QSize shown = {200, 150}) {
-        QTest::newRow(name) << bytes << Place::File << Kind::None << shown;
+        QTest::newRow(name) << bytes << Place::File << Kind::None << shown << QString();
     };
-    const auto refused = [&](const char *name, const QByteArray &bytes, Kind kind,
-                             QSize known = {}) {
-        QTest::newRow(name) << bytes << Place::File << kind << known;
+    const auto refused = [&](const char *name, const QByteArray &bytes, Kind kind, QSize known = {},
+                             const QString &reason = {}) {
+        QTest::newRow(name) << bytes << Place::File << kind << known << reason;
     };
+    const QString unsupportedJpeg =
+        QStringLiteral("l'immagine JPEG è di un tipo che Tavrin non sa leggere");
 
     JpegOptions progressive = options();
     progressive.progressive = true;
@@ -180,20 +221,22 @@ void TestPictureCorpus::verdicts_data()
     whole("JPEG, a camera's trailer after its end",
           baseline + QByteArray("\xFF\xD8\xFF\xE1trailer") + QByteArray(3000, '\x5A'));
     whole("PNG under a .jpg name", PictureCorpus::written(PictureCorpus::pattern(size), "PNG"));
-    whole("PNG made chunk by chunk", PictureCorpus::png(size));
-    whole("PNG, interlaced", PictureCorpus::png({201, 151}, 0, true), {201, 151});
+    whole("PNG made chunk by chunk", PictureCorpus::png({.size = size}));
+    whole("PNG, interlaced", PictureCorpus::png({.size = {201, 151}, .interlaced = true}),
+          {201, 151});
     whole("GIF under a .jpg name", PictureCorpus::gif(size, size));
     whole("GIF, frame smaller than its screen", PictureCorpus::gif({50, 40}, size));
     whole("BMP under a .jpg name", PictureCorpus::written(PictureCorpus::pattern(size), "BMP"));
-    whole("BMP, 8 bits run-length coded", PictureCorpus::greyBmp(size, true));
+    whole("BMP, 8 bits run-length coded",
+          PictureCorpus::greyBmp({.size = size, .runLength = true}));
     whole("GIF, 4096 x 4096", PictureCorpus::gif({4096, 4096}, {4096, 4096}), {4096, 4096});
-    whole("BMP, 4096 x 4096 in 256 greys", PictureCorpus::greyBmp({4096, 4096}, false),
+    whole("BMP, 4096 x 4096 in 256 greys", PictureCorpus::greyBmp({.size = {4096, 4096}}),
           {4096, 4096});
     whole("JPEG, 4000 x 3000 photo", PictureCorpus::jpeg(options({4000, 3000})), {4000, 3000});
 
     JpegOptions manyScans = options({4096, 4096});
     manyScans.colour = Colour::Grey;
-    manyScans.scans = PictureLimits::maximumScans;
+    manyScans.scans = 100;
     const QByteArray largestScanned = PictureCorpus::jpeg(manyScans);
     // A flat picture makes every scan tiny, as in the hostile file of 396 KB.
     QImage flat(4096, 4096, QImage::Format_RGB888);
@@ -224,46 +267,154 @@ void TestPictureCorpus::verdicts_data()
     smallFull.progressive = true;
     refused("progressive 4:4:4 JPEG whose header says 4096 x 4096",
             PictureCorpus::withFrameSize(PictureCorpus::jpeg(smallFull), {4096, 4096}),
-            Kind::TooMuchMemory, {4096, 4096});
+            Kind::TooMuchMemory, {4096, 4096},
+            QStringLiteral("l'immagine JPEG chiederebbe troppa memoria per essere letta (96 MB, al "
+                           "massimo 64 MB)"));
+    JpegOptions progressive422 = options({4096, 4096});
+    progressive422.progressive = true;
+    progressive422.sampling = 422;
+    whole("JPEG, 4096 x 4096 progressive 4:2:2, in 64 MB of coefficients",
+          PictureCorpus::jpeg(progressive422), {4096, 4096});
+    // Arithmetic decoding costs some five times Huffman's: a large picture is refused up front.
+    JpegOptions arithmetic = options({1536, 1536});
+    arithmetic.arithmetic = true;
+    arithmetic.sampling = 444;
+    const QImage noise = PictureCorpus::noise({1536, 1536});
+    whole("arithmetic-coded JPEG of noise, 1536 x 1536 in 4:4:4",
+          PictureCorpus::jpeg(noise, arithmetic), {1536, 1536});
+    arithmetic.sampling = 420;
+    arithmetic.scans = 100;
+    whole("arithmetic-coded JPEG of noise, 1536 x 1536 in 100 scans",
+          PictureCorpus::jpeg(noise, arithmetic), {1536, 1536});
+    arithmetic.scans = 0;
+    arithmetic.size = {1537, 16};
+    refused("arithmetic-coded JPEG, 1537 x 16", PictureCorpus::jpeg(arithmetic),
+            Kind::TooLargeForArithmeticCoding, {1537, 16},
+            QStringLiteral("l'immagine JPEG è troppo grande per la sua codifica aritmetica, lenta "
+                           "da leggere (1537 × 16 pixel, al massimo 1536 × 1536 con questa "
+                           "codifica)"));
+    JpegOptions noisy = options({4096, 4096});
+    noisy.sampling = 444;
+    whole("JPEG of noise, 4096 x 4096 in 4:4:4",
+          PictureCorpus::jpeg(PictureCorpus::noise({4096, 4096}), noisy), {4096, 4096});
+    for (const quint8 marker : {0xC3, 0xC5, 0xC6, 0xC7, 0xCB, 0xCD, 0xCE, 0xCF}) {
+        QTest::addRow("JPEG whose frame marker is %X", marker)
+            << PictureCorpus::withFrameMarker(baseline, marker) << Place::File << Kind::Unsupported
+            << QSize() << unsupportedJpeg;
+    }
+    refused("JPEG whose height a DNL marker would give",
+            PictureCorpus::withFrameSize(baseline, {200, 0}), Kind::Unsupported, {},
+            unsupportedJpeg);
+    for (int orientation = 2; orientation <= 8; ++orientation) {
+        JpegOptions intel = options();
+        intel.exifOrientation = orientation;
+        intel.littleEndianExif = true;
+        QTest::addRow("JPEG, little-endian Exif orientation %d", orientation)
+            << PictureCorpus::jpeg(intel) << Place::File << Kind::None
+            << (orientation >= 5 ? QSize(150, 200) : size) << QString();
+    }
     // The scans past the hundredth repeat the last, which libjpeg finds out as it begins the
     // first repeat: a broken progression.
     refused("4096 x 4096 progressive JPEG in 10,000 tiny scans",
             PictureCorpus::withRepeatedScans(flatScanned, 10000), Kind::Damaged, {4096, 4096});
     JpegOptions oneScanTooMany = manyScans;
-    oneScanTooMany.scans = PictureLimits::maximumScans + 1;
+    oneScanTooMany.scans = 101;
     refused("4096 x 4096 JPEG in one scan more than allowed", PictureCorpus::jpeg(oneScanTooMany),
             Kind::TooManyScans, {4096, 4096});
 
     refused("2 KB PNG whose tEXt chunk claims 0x7FFFFFFF bytes",
             PictureCorpus::pngWithLyingChunk(0x7FFFFFFF), Kind::Incomplete, {35, 35});
     refused("35 x 35 PNG whose data inflates to 30 GiB",
-            PictureCorpus::png({35, 35}, qint64(30) * 1024 * 1024 * 1024), Kind::Damaged, {35, 35});
+            PictureCorpus::png({.size = {35, 35}, .extraZeros = qint64(30) * 1024 * 1024 * 1024}),
+            Kind::Damaged, {35, 35});
     // libpng would inflate each of them, to 8 GB of text in all, for nothing a button shows.
     whole("35 x 35 PNG with 1000 zTXt chunks of 8 MB each", PictureCorpus::pngWithTextBombs(1000),
           {35, 35});
-    const QByteArray png = PictureCorpus::png(size);
+    const QByteArray png = PictureCorpus::png({.size = size});
     refused("PNG cut off", png.left(png.size() / 2), Kind::Incomplete, size);
     refused("PNG without its IEND", png.chopped(12), Kind::Incomplete, size);
     refused("PNG whose header says 5000 x 5000", PictureCorpus::pngClaiming({5000, 5000}, 8),
             Kind::TooLarge);
-    refused("16-bit PNG whose header says 4096 x 4096",
-            PictureCorpus::pngClaiming({4096, 4096}, 16), Kind::TooMuchMemory, {4096, 4096});
+    refused("16-bit PNG whose header says 4096 x 4096 over the data of 8 x 8",
+            PictureCorpus::pngClaiming({4096, 4096}, 16), Kind::Incomplete, {4096, 4096});
     refused("1.8 KB GIF whose screen says 5000 x 5000", PictureCorpus::gif({10, 10}, {5000, 5000}),
-            Kind::TooLarge);
+            Kind::TooLarge, {},
+            QStringLiteral("l'immagine GIF è troppo grande (5000 × 5000 pixel, al massimo 4096 × "
+                           "4096)"));
     const QByteArray gif = PictureCorpus::gif(size, size);
     refused("GIF cut off", gif.left(gif.size() / 2), Kind::Incomplete, size);
     const QByteArray bmp = PictureCorpus::written(PictureCorpus::pattern(size), "BMP");
     refused("BMP cut off", bmp.left(bmp.size() / 2), Kind::Incomplete, size);
-    const QByteArray runLength = PictureCorpus::greyBmp(size, true);
+    const QByteArray runLength = PictureCorpus::greyBmp({.size = size, .runLength = true});
     refused("run-length BMP cut off", runLength.left(runLength.size() / 2), Kind::Incomplete, size);
+    refused("PNG cut by 1 byte", png.chopped(1), Kind::Incomplete, size);
+    refused("PNG cut by 4 bytes", png.chopped(4), Kind::Incomplete, size);
+    refused("PNG, a tEXt chunk between two IDATs",
+            PictureCorpus::png({.size = size, .idatSize = 100, .chunkBetweenIdats = "tEXt"}),
+            Kind::Damaged, size);
+    refused(
+        "PNG whose IDAT's checksum is wrong",
+        PictureCorpus::withWrongIdatChecksum(PictureCorpus::png({.size = size, .idatSize = 1000})),
+        Kind::Damaged, size);
+    refused("PNG whose compressed data is broken", pngWithBrokenRows(), Kind::Damaged, {40, 30},
+            QStringLiteral("l'immagine PNG è danneggiata"));
+    whole("PNG, 80,000 empty IDAT chunks", PictureCorpus::png({.size = size, .emptyIdats = 80000}));
+    whole("PNG, a million empty IDAT chunks",
+          PictureCorpus::png({.size = size, .emptyIdats = 1000000}));
+    whole("PNG in one-byte IDAT chunks", PictureCorpus::png({.size = {600, 400}, .idatSize = 1}),
+          {600, 400});
+    whole("PNG, 16 bits a sample", PictureCorpus::png({.size = size, .depth = 16}));
+    whole("PNG with alpha", PictureCorpus::png({.size = size, .alpha = true}));
+    whole("PNG, 4096 x 4096 with alpha",
+          PictureCorpus::png({.size = {4096, 4096}, .alpha = true, .flat = true}), {4096, 4096});
+    whole("PNG, 4096 x 4096 interlaced",
+          PictureCorpus::png({.size = {4096, 4096}, .interlaced = true, .flat = true}),
+          {4096, 4096});
+    whole("PNG, 4096 x 2048 in 16 bits a sample",
+          PictureCorpus::png({.size = {4096, 2048}, .depth = 16, .flat = true}), {4096, 2048});
+    refused("GIF whose frame says 65535 x 65535 on a screen of 300 x 200",
+            PictureCorpus::gifClaimingFrame({65535, 65535}, {300, 200}), Kind::TooLarge, {300, 200},
+            QStringLiteral("l'immagine GIF è troppo grande (65535 × 65535 pixel, al massimo 4096 × "
+                           "4096)"));
+    refused("GIF whose data ends inside its last row", PictureCorpus::gif(size, size, 100),
+            Kind::Incomplete, size);
+    refused("GIF whose last data block is cut short", gif.chopped(3), Kind::Incomplete, size);
+    refused("GIF whose data blocks never end", gif.chopped(2), Kind::Incomplete, size);
+    using FirstRow = PictureCorpus::BmpOptions::FirstRow;
+    whole("BMP, top-down", PictureCorpus::greyBmp({.size = size, .topDown = true}));
+    for (const int header : {12, 52, 56, 108, 124}) {
+        QTest::addRow("BMP, header of %d bytes", header)
+            << PictureCorpus::greyBmp({.size = size, .headerSize = header}) << Place::File
+            << Kind::None << size << QString();
+    }
+    whole("run-length BMP skipping its first row with deltas",
+          PictureCorpus::greyBmp({.size = size, .runLength = true, .firstRow = FirstRow::Delta}));
+    refused("run-length BMP, a row short",
+            PictureCorpus::greyBmp({.size = size, .runLength = true, .firstRow = FirstRow::Short}),
+            Kind::Damaged, size);
+    refused(
+        "run-length BMP, a row overfull",
+        PictureCorpus::greyBmp({.size = size, .runLength = true, .firstRow = FirstRow::Overfull}),
+        Kind::Damaged, size);
+    for (const int compression : {4, 5}) {
+        QTest::addRow("BMP holding %s data", compression == 4 ? "JPEG" : "PNG")
+            << PictureCorpus::greyBmp({.size = size, .compression = compression}) << Place::File
+            << Kind::Unsupported << QSize()
+            << QStringLiteral("l'immagine BMP è di un tipo che Tavrin non sa leggere");
+    }
     refused("SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\"><image href=\"/some/fifo\"/></svg>",
             Kind::UnknownFormat);
     refused("text", "not a picture, just some words\n", Kind::UnknownFormat);
     refused("zero bytes", {}, Kind::Empty);
 
     const auto placed = [&](const char *name, Place place, Kind kind) {
-        QTest::newRow(name) << baseline << place << kind << QSize();
+        QTest::newRow(name) << baseline << place << kind << QSize() << QString();
     };
+    QTest::newRow("JPEG and a hole, 32 MB in all")
+        << baseline << Place::AtFileLimit << Kind::None << size << QString();
+    QTest::newRow("JPEG and a hole, 32 MB and a byte")
+        << baseline << Place::OverFileLimit << Kind::FileTooLarge << QSize()
+        << QStringLiteral("il file è troppo grande (33554433 byte, al massimo 33554432)");
     placed("missing", Place::Missing, Kind::Missing);
     placed("a named pipe", Place::Pipe, Kind::NotRegular);
     placed("a folder", Place::Folder, Kind::IsFolder);
@@ -279,6 +430,7 @@ void TestPictureCorpus::verdicts()
     QFETCH(Place, place);
     QFETCH(Kind, kind);
     QFETCH(QSize, size);
+    QFETCH(QString, reason);
 
     QTemporaryDir parent;
     const QString folder = parent.filePath(QStringLiteral("pictures"));
@@ -291,7 +443,7 @@ void TestPictureCorpus::verdicts()
     // The game's reading, and tavrin-tiles', each in a process of its own. tavrin-tiles may
     // have a JPEG scaled down, so only the game's reading gives the size as the file says it.
     for (const PictureRequest &request :
-         {PictureRequest::centre(PictureLoader::keptSide), PictureRequest::whole(280)}) {
+         {PictureRequest::centre(PictureReader::keptSide), PictureRequest::whole(280)}) {
         const LimitedRun::Outcome outcome = LimitedRun::run(
             [&] {
                 prepareChild(place);
@@ -303,13 +455,111 @@ void TestPictureCorpus::verdicts()
             oneFile());
         QVERIFY2(outcome.end == LimitedRun::Outcome::End::Finished, outcome.describe());
         QCOMPARE(outcome.errors, QByteArray());
-        QCOMPARE(outcome.answer,
+        const QList<QByteArray> answer = outcome.answer.split('\n');
+        QCOMPARE(answer.first(),
                  request.isCentre() ? expectedVerdict(kind, size) : QByteArray::number(int(kind)));
+        if (request.isCentre() && !reason.isEmpty())
+            QCOMPARE(QString::fromUtf8(answer.value(1)), reason);
         qInfo("%s: %s", request.isCentre() ? "game" : "tavrin-tiles",
               outcome.describe().constData());
     }
     QDir::setCurrent(previous);
     ::chmod(QFile::encodeName(folder).constData(), 0700);
+}
+
+void TestPictureCorpus::fuzzFindings_data()
+{
+    QTest::addColumn<QString>("file");
+    const QDir findings(QStringLiteral(TAVRIN_FUZZ_FINDINGS));
+    const QStringList files = findings.entryList(QDir::Files, QDir::Name);
+    QVERIFY(!files.isEmpty());
+    for (const QString &name : files)
+        QTest::newRow(qPrintable(name)) << findings.filePath(name);
+}
+
+void TestPictureCorpus::fuzzFindings()
+{
+    QFETCH(QString, file);
+    QByteArray kinds;
+    for (const PictureRequest &request :
+         {PictureRequest::centre(PictureReader::keptSide), PictureRequest::whole(280)}) {
+        const LimitedRun::Outcome outcome = LimitedRun::run(
+            [&] {
+                return QByteArray::number(
+                    int(PictureReader::decodeFile(file, request).problem.kind()));
+            },
+            oneFile());
+        QVERIFY2(outcome.end == LimitedRun::Outcome::End::Finished, outcome.describe());
+        QCOMPARE(outcome.errors, QByteArray());
+        kinds += outcome.answer + ' ';
+    }
+    // The game and tavrin-tiles agree on every file.
+    const QList<QByteArray> both = kinds.trimmed().split(' ');
+    QCOMPARE(both.first(), both.last());
+}
+
+void TestPictureCorpus::costIsLinearInParts_data()
+{
+    QTest::addColumn<Parts>("parts");
+    QTest::newRow("PNG, empty IDAT chunks") << Parts([](int count) {
+        return PictureCorpus::png({.size = {40, 30}, .emptyIdats = count});
+    });
+    QTest::newRow("PNG, one-byte IDAT chunks") << Parts([](int count) {
+        // The compressed data grows with the picture's height.
+        return PictureCorpus::png({.size = {300, count / 200}, .idatSize = 1});
+    });
+    QTest::newRow("GIF, comment blocks") << Parts([](int count) {
+        const QByteArray gif = PictureCorpus::gif({40, 30}, {40, 30});
+        constexpr qsizetype frame = 13 + 3 * 128;
+        QByteArray comments;
+        for (int i = 0; i < count; ++i)
+            comments += QByteArray("\x21\xFE\x01x\x00", 5);
+        return gif.left(frame) + comments + gif.mid(frame);
+    });
+    QTest::newRow("JPEG, comment segments") << Parts([](int count) {
+        QByteArray comments;
+        for (int i = 0; i < count; ++i)
+            comments += QByteArray("\xFF\xFE\x00\x03x", 5);
+        const QByteArray jpeg = PictureCorpus::jpeg(options({40, 30}));
+        return jpeg.left(2) + comments + jpeg.mid(2);
+    });
+    QTest::newRow("BMP, run-length deltas that move nowhere") << Parts([](int count) {
+        const QByteArray bmp = PictureCorpus::greyBmp({.size = {40, 30}, .runLength = true});
+        constexpr qsizetype data = 14 + 40 + 256 * 4;
+        QByteArray deltas;
+        for (int i = 0; i < count; ++i)
+            deltas += QByteArray("\x00\x02\x00\x00", 4);
+        return bmp.left(data) + deltas + bmp.mid(data);
+    });
+}
+
+void TestPictureCorpus::costIsLinearInParts()
+{
+    QFETCH(Parts, parts);
+    // The least CPU time of three readings, which load on the machine only ever adds to.
+    const auto cost = [](const QByteArray &bytes) {
+        double least = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            const LimitedRun::Outcome outcome = LimitedRun::run(
+                [&bytes] {
+                    return QByteArray::number(int(
+                        PictureReader::decode(bytes, PictureRequest::centre(64)).problem.kind()));
+                },
+                oneFile());
+            if (outcome.end != LimitedRun::Outcome::End::Finished || outcome.answer != "0")
+                qFatal("not read whole: %s, %s", outcome.describe().constData(),
+                       outcome.answer.constData());
+            least = qMin(least, outcome.cpuSeconds);
+        }
+        return least;
+    };
+    constexpr int count = 100000;
+    const double once = cost(parts(count));
+    const double fourTimes = cost(parts(4 * count));
+    qInfo("%d parts: %.3f s, %d parts: %.3f s", count, once, 4 * count, fourTimes);
+    // Four times the parts cost four times as much where the walk is linear, sixteen times
+    // where every part walks the parts before it again.
+    QVERIFY2(fourTimes < 8 * qMax(once, 0.002), qPrintable(QString::number(fourTimes / once)));
 }
 
 void TestPictureCorpus::sixteenLargestPictures()
@@ -341,7 +591,7 @@ void TestPictureCorpus::sixteenLargestPictures()
         [] {
             QList<QPixmap> kept;
             for (int i = 0; i < 16; ++i)
-                kept.append(PictureLoader::load(QStringLiteral("%1.jpg").arg(i)));
+                kept.append(PictureReader::load(QStringLiteral("%1.jpg").arg(i)));
             return QByteArray::number(kept.size());
         },
         LimitedRun::scaledForThisBuild(sixteen));

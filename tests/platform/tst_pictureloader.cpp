@@ -1,12 +1,10 @@
 // Loading a tile picture: a whole picture loads; every kind of bad file is refused, by name.
 #include "picturecorpus.h"
 #include "picturefolder.h"
-#include "platform/pictureloader.h"
-#include "platform/picturereader.h"
+#include "pictures/picturereader.h"
 #include "platform/runtimeerror.h"
 #include "platform/tilebutton.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -30,95 +28,25 @@ private slots:
     void loadsWholePictures();
     void refusesBadFiles_data();
     void refusesBadFiles();
-    void reportsInItsOwnWords_data();
-    void reportsInItsOwnWords();
     void showsTheFolderNameAsText();
     void namesADeletedFolder();
     void buttonShowsWhatTheWholePictureShows_data();
     void buttonShowsWhatTheWholePictureShows();
+    void reducedPictureHoldsTheMeanOfEachBlock_data();
+    void reducedPictureHoldsTheMeanOfEachBlock();
     void decodesJpegAsQtDoes_data();
     void decodesJpegAsQtDoes();
 };
 
 namespace {
 
-QByteArray jpeg(int side)
-{
-    QImage image(side, side, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes;
-}
-
-// A JPEG whose frame header claims the given size, over the data of a small picture.
-QByteArray jpegClaiming(int width, int height)
-{
-    QByteArray bytes = jpeg(8);
-    const qsizetype frame = bytes.indexOf("\xFF\xC0");
-    if (frame <= 0)
-        qFatal("the test picture has no baseline frame header");
-    bytes[frame + 5] = char(height >> 8);
-    bytes[frame + 6] = char(height & 0xFF);
-    bytes[frame + 7] = char(width >> 8);
-    bytes[frame + 8] = char(width & 0xFF);
-    return bytes;
-}
-
-enum class Kind { Missing, Empty, CutOff, Text, Folder, Unreadable, Pipe, Huge, PngCutOff };
-
-QList<QString> *recordedMessages = nullptr;
-
-void recordMessage(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    recordedMessages->append(message);
-}
-
-// Writes down every message Qt's logging gets while it lives.
-class MessageRecorder
-{
-public:
-    MessageRecorder()
-    {
-        recordedMessages = &m_messages;
-        m_previous = qInstallMessageHandler(recordMessage);
-    }
-    ~MessageRecorder()
-    {
-        qInstallMessageHandler(m_previous);
-        recordedMessages = nullptr;
-    }
-    MessageRecorder(const MessageRecorder &) = delete;
-    MessageRecorder &operator=(const MessageRecorder &) = delete;
-
-    const QList<QString> &messages() const { return m_messages; }
-
-private:
-    QList<QString> m_messages;
-    QtMessageHandler m_previous = nullptr;
-};
-
-// A PNG whose compressed image data is broken behind good checksums.
-QByteArray pngWithBrokenRows()
-{
-    QByteArray png = PictureCorpus::png(QSize(40, 30));
-    const qsizetype data = png.indexOf("IDAT") + 4;
-    png[data + 20] = char(png[data + 20] ^ 0x55);
-    png[data + 21] = char(png[data + 21] ^ 0x55);
-    const quint32 length = quint32(quint8(png[data - 8])) << 24 |
-                           quint32(quint8(png[data - 7])) << 16 |
-                           quint32(quint8(png[data - 6])) << 8 | quint32(quint8(png[data - 5]));
-    const QByteArray chunk = PictureCorpus::pngChunk("IDAT", png.mid(data, length));
-    return png.left(data - 8) + chunk + png.mid(data + length + 4);
-}
+enum class Kind { Missing, Empty, Folder, Unreadable, Pipe };
 
 // The message of the error that loading the file raised, or a note that it loaded.
 QString loadError(const QString &name)
 {
     try {
-        PictureLoader::load(name);
+        PictureReader::load(name);
         return QStringLiteral("the file was taken for a picture");
     } catch (const RuntimeError &error) {
         return error.message();
@@ -168,7 +96,7 @@ void TestPictureLoader::loadsWholePictures()
     PictureFolder folder(false);
     folder.writePicture(QStringLiteral("3.jpg"), 3, format.constData());
 
-    const QPixmap picture = PictureLoader::load(QStringLiteral("3.jpg"));
+    const QPixmap picture = PictureReader::load(QStringLiteral("3.jpg"));
 
     QCOMPARE(picture.size(), QSize(35, 35));
     QVERIFY(PictureFolder::shows(picture, 3));
@@ -180,13 +108,9 @@ void TestPictureLoader::refusesBadFiles_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing") << Kind::Missing << "non esiste";
     QTest::newRow("zero bytes") << Kind::Empty << "vuoto";
-    QTest::newRow("cut-off JPEG") << Kind::CutOff << "incompleta";
-    QTest::newRow("cut-off PNG") << Kind::PngCutOff << "incompleta";
-    QTest::newRow("text") << Kind::Text << "non è un'immagine";
     QTest::newRow("folder") << Kind::Folder << "cartella";
     QTest::newRow("unreadable") << Kind::Unreadable << "non si può leggere";
     QTest::newRow("named pipe") << Kind::Pipe << "non è un file normale";
-    QTest::newRow("60000 x 60000 header") << Kind::Huge << "troppo grande";
 }
 
 void TestPictureLoader::refusesBadFiles()
@@ -201,19 +125,6 @@ void TestPictureLoader::refusesBadFiles()
         break;
     case Kind::Empty:
         folder.writeBytes(name, {});
-        break;
-    case Kind::CutOff:
-        folder.writeBytes(name, jpeg(35).chopped(40));
-        break;
-    case Kind::PngCutOff: {
-        folder.writePicture(name, 7, "PNG");
-        QFile file(folder.filePath(name));
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.resize(file.size() / 2));
-        break;
-    }
-    case Kind::Text:
-        folder.writeBytes(name, "not a picture, just some words\n");
         break;
     case Kind::Folder:
         QVERIFY(QDir(folder.path()).mkdir(name));
@@ -235,9 +146,6 @@ void TestPictureLoader::refusesBadFiles()
 #else
         QSKIP("named pipes in a folder are a Unix matter");
 #endif
-    case Kind::Huge:
-        folder.writeBytes(name, jpegClaiming(60000, 60000));
-        break;
     }
 
     const QString message =
@@ -245,43 +153,6 @@ void TestPictureLoader::refusesBadFiles()
     QVERIFY2(message.contains(QStringLiteral("\"7.jpg\"")), qPrintable(message));
     QVERIFY2(message.contains(QDir::toNativeSeparators(folder.path())), qPrintable(message));
     QVERIFY2(message.contains(reason), qPrintable(message));
-}
-
-void TestPictureLoader::reportsInItsOwnWords_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("a cut-off JPEG ending in FF D9")
-        << PictureCorpus::cutOffEndingInEndMarker(PictureCorpus::jpeg({}))
-        << "l'immagine JPEG è incompleta: i suoi dati finiscono prima della fine dell'immagine";
-    QTest::newRow("a PNG whose compressed data is broken")
-        << pngWithBrokenRows() << "l'immagine PNG è danneggiata";
-    QTest::newRow("an SVG") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"/>")
-                            << "non è un'immagine JPEG, PNG, GIF o BMP";
-    QTest::newRow("a GIF whose screen is too large")
-        << PictureCorpus::gif({10, 10}, {5000, 5000})
-        << "l'immagine GIF è troppo grande (5000 × 5000 pixel, al massimo 4096 × 4096)";
-}
-
-void TestPictureLoader::reportsInItsOwnWords()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, reason);
-    PictureFolder folder(false);
-    folder.writeBytes(QStringLiteral("7.jpg"), bytes);
-
-    const MessageRecorder recorder;
-    QString message;
-    try {
-        PictureLoader::load(QStringLiteral("7.jpg"));
-    } catch (const RuntimeError &error) {
-        message = error.message();
-    }
-
-    QCOMPARE(message, QStringLiteral("Impossibile caricare l'immagine \u2068\"7.jpg\"\u2069 dalla "
-                                     "cartella \u2068\"%1\"\u2069: %2.")
-                          .arg(QDir::toNativeSeparators(folder.path()), reason));
-    QCOMPARE(recorder.messages(), QList<QString>());
 }
 
 void TestPictureLoader::showsTheFolderNameAsText()
@@ -301,7 +172,7 @@ void TestPictureLoader::showsTheFolderNameAsText()
 
     QString message;
     try {
-        PictureLoader::load(QStringLiteral("7.jpg"));
+        PictureReader::load(QStringLiteral("7.jpg"));
     } catch (const RuntimeError &error) {
         message = error.message();
     }
@@ -363,7 +234,9 @@ void TestPictureLoader::buttonShowsWhatTheWholePictureShows_data()
         QTest::addRow("JPEG, Exif orientation %d", orientation)
             << jpeg({301, 203}, [orientation](JpegOptions &o) { o.exifOrientation = orientation; });
     }
-    QTest::newRow("PNG") << PictureCorpus::png({301, 250});
+    QTest::newRow("PNG") << PictureCorpus::png({.size = {301, 250}});
+    QTest::newRow("PNG, interlaced, with alpha")
+        << PictureCorpus::png({.size = {301, 250}, .alpha = true, .interlaced = true});
     QTest::newRow("GIF") << PictureCorpus::gif({200, 180}, {250, 181});
     QTest::newRow("BMP") << PictureCorpus::written(PictureCorpus::pattern({120, 333}), "BMP");
 }
@@ -374,12 +247,82 @@ void TestPictureLoader::buttonShowsWhatTheWholePictureShows()
     PictureFolder folder(false);
     folder.writeBytes(QStringLiteral("3.jpg"), bytes);
 
-    const QPixmap kept = PictureLoader::load(QStringLiteral("3.jpg"));
+    const QPixmap kept = PictureReader::load(QStringLiteral("3.jpg"));
     const QImage whole = PictureReader::read(QStringLiteral("3.jpg"), PictureRequest::whole());
 
-    QVERIFY(kept.width() <= PictureLoader::keptSide + 1);
-    QVERIFY(kept.height() <= PictureLoader::keptSide + 1);
+    // Every pixel the reader keeps, not only those a button face shows, is the whole
+    // picture's own.
+    const QRect part = PictureRequest::centre(64).keptPart(whole.size());
+    QVERIFY(part.width() >= qMin(64, whole.width()) && part.width() <= 65);
+    QVERIFY(part.height() >= qMin(64, whole.height()) && part.height() <= 65);
+    // A pixmap holds alpha premultiplied.
+    QCOMPARE(kept.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             whole.copy(part).convertToFormat(QImage::Format_ARGB32_Premultiplied));
     QCOMPARE(grabbed(kept), grabbed(QPixmap::fromImage(whole)));
+}
+
+void TestPictureLoader::reducedPictureHoldsTheMeanOfEachBlock_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // The shorter side allows halving once for 280 pixels, three times for 35.
+    QTest::addColumn<int>("shortSideAtLeast");
+    QTest::addColumn<int>("factor");
+    QTest::newRow("PNG, halved") << PictureCorpus::png({.size = {1201, 901}}) << 280 << 2;
+    QTest::newRow("PNG, interlaced, halved")
+        << PictureCorpus::png({.size = {1201, 901}, .interlaced = true}) << 280 << 2;
+    QTest::newRow("PNG with alpha, by 8")
+        << PictureCorpus::png({.size = {301, 283}, .alpha = true}) << 35 << 8;
+    QTest::newRow("GIF, halved") << PictureCorpus::gif({1201, 901}, {1201, 901}) << 280 << 2;
+    QTest::newRow("GIF on a larger screen, by 8")
+        << PictureCorpus::gif({200, 180}, {301, 283}) << 35 << 8;
+    QTest::newRow("BMP, halved") << PictureCorpus::greyBmp({.size = {1201, 901}}) << 280 << 2;
+    QTest::newRow("run-length BMP with a delta, by 4")
+        << PictureCorpus::greyBmp({.size = {301, 283},
+                                   .runLength = true,
+                                   .firstRow = PictureCorpus::BmpOptions::FirstRow::Delta})
+        << 70 << 4;
+}
+
+void TestPictureLoader::reducedPictureHoldsTheMeanOfEachBlock()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, shortSideAtLeast);
+    QFETCH(int, factor);
+
+    const DecodedPicture whole = PictureReader::decode(bytes, PictureRequest::whole());
+    const DecodedPicture reduced =
+        PictureReader::decode(bytes, PictureRequest::whole(shortSideAtLeast));
+
+    QVERIFY(whole.problem.isNone() && reduced.problem.isNone());
+    const QImage full = whole.image.convertToFormat(QImage::Format_ARGB32);
+    const QSize size((full.width() + factor - 1) / factor, (full.height() + factor - 1) / factor);
+    QCOMPARE(reduced.size, size);
+    QCOMPARE(reduced.image.size(), size);
+    const QImage small = reduced.image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            int sums[4] = {};
+            int count = 0;
+            for (int v = y * factor; v < qMin(full.height(), (y + 1) * factor); ++v) {
+                for (int u = x * factor; u < qMin(full.width(), (x + 1) * factor); ++u) {
+                    const QRgb pixel = full.pixel(u, v);
+                    sums[0] += qRed(pixel);
+                    sums[1] += qGreen(pixel);
+                    sums[2] += qBlue(pixel);
+                    sums[3] += qAlpha(pixel);
+                    ++count;
+                }
+            }
+            const QRgb mean = qRgba((sums[0] + count / 2) / count, (sums[1] + count / 2) / count,
+                                    (sums[2] + count / 2) / count, (sums[3] + count / 2) / count);
+            if (small.pixel(x, y) != mean)
+                QFAIL(qPrintable(QStringLiteral("pixel %1, %2: %3 instead of %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(small.pixel(x, y), 8, 16)
+                                     .arg(mean, 8, 16)));
+        }
+    }
 }
 
 void TestPictureLoader::decodesJpegAsQtDoes_data()
@@ -404,6 +347,11 @@ void TestPictureLoader::decodesJpegAsQtDoes_data()
     for (int orientation = 1; orientation <= 8; ++orientation) {
         QTest::addRow("Exif orientation %d", orientation)
             << jpeg([orientation](JpegOptions &o) { o.exifOrientation = orientation; });
+        QTest::addRow("Exif orientation %d, little-endian", orientation)
+            << jpeg([orientation](JpegOptions &o) {
+                   o.exifOrientation = orientation;
+                   o.littleEndianExif = true;
+               });
     }
 }
 

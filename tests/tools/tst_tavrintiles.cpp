@@ -1,8 +1,7 @@
 // tavrin-tiles: a picture becomes sixteen tiles in order that the game takes, nothing already
 // there is overwritten unasked, and every failure is a clear message with exit status 1.
 #include "picturecorpus.h"
-#include "platform/pictureloader.h"
-#include "platform/picturereader.h"
+#include "pictures/picturereader.h"
 #include "platform/text.h"
 #include "tilecutter.h"
 #include "tileset.h"
@@ -16,7 +15,12 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include "limitedrun.h"
+
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <vector>
 #endif
 
 class TestTavrinTiles : public QObject
@@ -34,6 +38,10 @@ private slots:
     void refusedPictureWritesNothing();
     void unwritableFolderIsExplained_data();
     void unwritableFolderIsExplained();
+    void namesThatAreNotUtf8AreRefused_data();
+    void namesThatAreNotUtf8AreRefused();
+    void largestPicturesAreCutWithinMemory_data();
+    void largestPicturesAreCutWithinMemory();
 };
 
 namespace {
@@ -135,6 +143,76 @@ Run runTiles(const QString &folder, const QStringList &arguments,
                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))};
 }
 
+#ifdef Q_OS_UNIX
+struct RawRun
+{
+    int status = -1;
+    QByteArray said;
+};
+
+// Runs the command in the folder with the arguments as bytes, as a shell gives them: QProcess
+// would make text of them first.
+RawRun runRaw(const QByteArray &folder, QList<QByteArray> arguments)
+{
+    RawRun run;
+    int output[2];
+    if (::pipe(output) != 0)
+        return run;
+    const QByteArray command(TAVRIN_TILES_COMMAND);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(output[1], 1);
+        ::dup2(output[1], 2);
+        ::close(output[0]);
+        if (::chdir(folder.constData()) != 0)
+            ::_exit(127);
+        std::vector<char *> argv{const_cast<char *>(command.constData())};
+        for (QByteArray &argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        ::execv(command.constData(), argv.data());
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(output[0], buffer, sizeof buffer)) > 0;)
+        run.said.append(buffer, count);
+    ::close(output[0]);
+    int status = 0;
+    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
+    return run;
+}
+
+struct Peak
+{
+    int status = -1;
+    qint64 bytes = 0;
+    double cpuSeconds = 0;
+};
+
+// The command's exit status, the most memory it held and its CPU time.
+Peak peakOf(const QString &folder, const QStringList &arguments)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(TAVRIN_PEAK_MEMORY_COMMAND),
+                  QStringList{QStringLiteral(TAVRIN_TILES_COMMAND)} + arguments);
+    Peak peak;
+    if (!process.waitForFinished(120000))
+        return peak;
+    // The command's own words come first; the figures are the last line.
+    const QList<QByteArray> figures =
+        process.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+    if (figures.size() == 3) {
+        peak.status = figures[0].toInt();
+        peak.bytes = figures[1].toLongLong() * 1024;
+        peak.cpuSeconds = figures[2].toDouble();
+    }
+    return peak;
+}
+#endif
+
 } // namespace
 
 void TestTavrinTiles::piecesLandInOrder()
@@ -184,7 +262,7 @@ void TestTavrinTiles::theGameTakesTheSet()
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder.path());
     for (int i = 0; i < 16; ++i)
-        QCOMPARE(PictureLoader::load(QStringLiteral("%1.jpg").arg(i)).size(), QSize(35, 35));
+        QCOMPARE(PictureReader::load(QStringLiteral("%1.jpg").arg(i)).size(), QSize(35, 35));
     QDir::setCurrent(previous);
 }
 
@@ -307,7 +385,7 @@ void TestTavrinTiles::refusedPictureWritesNothing_data()
     large.size = QSize(400, 300);
     const QByteArray jpeg = PictureCorpus::jpeg(large);
     large.progressive = true;
-    const QByteArray png = PictureCorpus::png(QSize(400, 300));
+    const QByteArray png = PictureCorpus::png({.size = {400, 300}});
     QTest::newRow("cut-off JPEG ending in FF D9")
         << PictureCorpus::cutOffEndingInEndMarker(jpeg) << false;
     QTest::newRow("cut-off progressive JPEG") << PictureCorpus::jpeg(large).chopped(500) << false;
@@ -400,6 +478,83 @@ void TestTavrinTiles::unwritableFolderIsExplained()
                               : QStringLiteral("impossibile creare la cartella \"%1\": ")
                                     .arg(QDir::toNativeSeparators(folder));
     QCOMPARE(run.output, QStringLiteral("tavrin-tiles: %1%2\n").arg(shown, reason));
+}
+
+void TestTavrinTiles::namesThatAreNotUtf8AreRefused_data()
+{
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<QByteArray>("folder");
+    QTest::newRow("a folder named with byte FF") << QByteArray("photo.png") << QByteArray("\xFF");
+    QTest::newRow("a folder in Latin-1") << QByteArray("photo.png") << QByteArray("\xE9t\xE9");
+    QTest::newRow("a photo in Latin-1") << QByteArray("caff\xE9.png") << QByteArray("set");
+}
+
+void TestTavrinTiles::namesThatAreNotUtf8AreRefused()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QByteArray, picture);
+    QFETCH(QByteArray, folder);
+    QTemporaryDir work;
+    const QByteArray place = QFile::encodeName(work.path()) + '/';
+    QVERIFY(quarters().save(work.filePath(QStringLiteral("photo.png"))));
+    QVERIFY(::link((place + "photo.png").constData(), (place + "caff\xE9.png").constData()) == 0);
+
+    const RawRun run = runRaw(place, {picture, folder});
+    // The name is no text, so QTemporaryDir could not remove it.
+    ::unlink((place + "caff\xE9.png").constData());
+
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.said.contains("non è scritto in UTF-8"), run.said.constData());
+    // Nothing was written anywhere, under the name given or under another.
+    QCOMPARE(QDir(work.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+#else
+    QSKIP("Windows gives the program its names as UTF-16 text");
+#endif
+}
+
+void TestTavrinTiles::largestPicturesAreCutWithinMemory_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("PNG, 4096 x 4096 with alpha")
+        << PictureCorpus::png({.size = {4096, 4096}, .alpha = true, .flat = true});
+    QTest::newRow("PNG, 4096 x 4096 interlaced")
+        << PictureCorpus::png({.size = {4096, 4096}, .interlaced = true, .flat = true});
+    QTest::newRow("PNG, 4096 x 2048 in 16 bits a sample")
+        << PictureCorpus::png({.size = {4096, 2048}, .depth = 16, .flat = true});
+    QTest::newRow("GIF, 4096 x 4096") << PictureCorpus::gif({4096, 4096}, {4096, 4096});
+    QTest::newRow("BMP, 4096 x 4096 in 256 greys")
+        << PictureCorpus::greyBmp({.size = {4096, 4096}});
+}
+
+void TestTavrinTiles::largestPicturesAreCutWithinMemory()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir work;
+    QFile file(work.filePath(QStringLiteral("large.jpg")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    bytes.clear();
+    QVERIFY(quarters().save(work.filePath(QStringLiteral("small.png"))));
+
+    // The command itself, Qt, its fonts and all.
+    const Peak small = peakOf(work.path(), {QStringLiteral("small.png"), QStringLiteral("small")});
+    const Peak large = peakOf(work.path(), {QStringLiteral("large.jpg"), QStringLiteral("large")});
+
+    QCOMPARE(small.status, 0);
+    QCOMPARE(large.status, 0);
+    qInfo("%.2f s of CPU, %.1f MB at most; for a small picture %.1f MB", large.cpuSeconds,
+          double(large.bytes) / (1024 * 1024), double(small.bytes) / (1024 * 1024));
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's own memory comes on top; only what the picture adds is compared.
+    QVERIFY(large.bytes - small.bytes <= LimitedRun::scaledForThisBuild({}).memoryBytes);
+#else
+    QVERIFY(large.bytes <= 100 * 1024 * 1024);
+#endif
+#else
+    QSKIP("the peak of a child's memory is read from POSIX's wait4");
+#endif
 }
 
 QTEST_MAIN(TestTavrinTiles)

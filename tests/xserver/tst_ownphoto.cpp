@@ -5,7 +5,7 @@
 #include "gamelauncher.h"
 #include "messageanswerer.h"
 #include "picturecorpus.h"
-#include "platform/picturereader.h"
+#include "pictures/picturereader.h"
 #include "playcommand.h"
 #include "xscreen.h"
 

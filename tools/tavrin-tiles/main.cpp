@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -145,6 +146,19 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
     QGuiApplication application(argc, argv);
+
+    // Qt takes every name as UTF-8 text: a name of other bytes would come back as another name,
+    // and the set would be written to a folder that the player never named. Windows gives the
+    // names as UTF-16, which Qt takes whole.
+#ifndef Q_OS_WIN
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        if (QFile::encodeName(QFile::decodeName(bytes)) != bytes)
+            return usageError(tr("il nome %1 non è scritto in UTF-8: tavrin-tiles legge solo "
+                                 "nomi di file e cartelle in UTF-8")
+                                  .arg(Text::quotedName(QFile::decodeName(bytes))));
+    }
+#endif
 
     bool numbered = true;
     bool overwrite = false;

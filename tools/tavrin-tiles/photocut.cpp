@@ -1,7 +1,7 @@
 // Reads a photo as the game reads pictures and cuts it into a set's pieces.
 #include "photocut.h"
 
-#include "platform/picturereader.h"
+#include "pictures/picturereader.h"
 #include "platform/text.h"
 #include "tilecutter.h"
 #include "tilegeometry.h"
@@ -9,17 +9,19 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <utility>
+
 namespace PhotoCut {
 
 Result cut(const QString &pictureFile, bool numbered)
 {
     // The game's own reader, so that a picture refused here is refused in the game alike; the
     // board takes a 140-pixel square, so a large JPEG may come scaled down to twice that.
-    const DecodedPicture decoded =
+    DecodedPicture decoded =
         PictureReader::decodeFile(pictureFile, PictureRequest::whole(2 * TileGeometry::boardSide));
     if (!decoded.problem.isNone())
         return {{}, PictureReader::refusal(pictureFile, decoded.problem)};
-    const QImage &picture = decoded.image;
+    QImage picture = std::move(decoded.image);
     if (!TileCutter::isLargeEnough(picture))
         return {{},
                 QCoreApplication::translate("tavrin-tiles",
@@ -30,7 +32,7 @@ Result cut(const QString &pictureFile, bool numbered)
                     .arg(picture.width())
                     .arg(picture.height())
                     .arg(TileGeometry::boardSide)};
-    return {TileCutter::cut(picture, numbered), {}};
+    return {TileCutter::cut(std::move(picture), numbered), {}};
 }
 
 } // namespace PhotoCut

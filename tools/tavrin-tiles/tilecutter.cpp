@@ -40,16 +40,17 @@ bool isLargeEnough(const QImage &picture)
     return qMin(picture.width(), picture.height()) >= TileGeometry::boardSide;
 }
 
-QList<QImage> cut(const QImage &picture, bool numbered)
+QList<QImage> cut(QImage picture, bool numbered)
 {
     Q_ASSERT(isLargeEnough(picture));
     const int square = qMin(picture.width(), picture.height());
-    const QImage board =
-        picture
-            .copy((picture.width() - square) / 2, (picture.height() - square) / 2, square, square)
-            .convertToFormat(QImage::Format_RGB32)
-            .scaled(TileGeometry::boardSide, TileGeometry::boardSide, Qt::IgnoreAspectRatio,
-                    Qt::SmoothTransformation);
+    picture.convertTo(QImage::Format_RGB32);
+    const int left = (picture.width() - square) / 2;
+    const int top = (picture.height() - square) / 2;
+    const QImage centre(picture.constScanLine(top) + left * 4, square, square,
+                        picture.bytesPerLine(), QImage::Format_RGB32);
+    const QImage board = centre.scaled(TileGeometry::boardSide, TileGeometry::boardSide,
+                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
     QList<QImage> cutPieces;
     for (int i = 0; i < pieces; ++i) {

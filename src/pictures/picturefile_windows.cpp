@@ -1,7 +1,7 @@
 // Reads a picture file whole, on Windows, where no named pipe can stand in a folder.
-#include "platform/picturefile.h"
+#include "pictures/picturefile.h"
 
-#include "platform/openedfile.h"
+#include "pictures/openedfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,14 +23,14 @@ Contents refusedOpen(int error, const QString &path)
     const QFileInfo info(path);
     switch (error) {
     case ENOENT:
-        return refused(info.dir().exists() ? Kind::Missing : Kind::FolderMissing);
+        return Contents{{}, info.dir().exists() ? Kind::Missing : Kind::FolderMissing};
     case EACCES:
         // Windows answers a folder opened as a file with "access denied".
-        return refused(info.isDir() ? Kind::IsFolder : Kind::FileDenied);
+        return Contents{{}, info.isDir() ? Kind::IsFolder : Kind::FileDenied};
     case ENAMETOOLONG:
-        return refused(Kind::NameTooLong);
+        return Contents{{}, Kind::NameTooLong};
     default:
-        return refused(Kind::OpenFailed, error);
+        return Contents{{}, {Kind::OpenFailed, {}, error}};
     }
 }
 
@@ -41,7 +41,7 @@ using FileDescriptor = Descriptor<::_close>;
 Contents read(const QString &path)
 {
     if (path.isEmpty())
-        return refused(Kind::Missing);
+        return Contents{{}, Kind::Missing};
     const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
     const FileDescriptor file(::_wopen(name.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
     if (file.get() < 0)
@@ -50,7 +50,7 @@ Contents read(const QString &path)
     struct _stat64 status
     {};
     if (::_fstat64(file.get(), &status) != 0)
-        return refused(Kind::ReadFailed, errno);
+        return Contents{{}, {Kind::ReadFailed, {}, errno}};
     const OpenedFile opened{(status.st_mode & _S_IFMT) == _S_IFDIR,
                             (status.st_mode & _S_IFMT) == _S_IFREG, status.st_size};
     return readOpened(opened, [&file](char *into, qint64 room) -> qint64 {

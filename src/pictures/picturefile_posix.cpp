@@ -1,7 +1,7 @@
 // Reads a picture file whole, on POSIX systems.
-#include "platform/picturefile.h"
+#include "pictures/picturefile.h"
 
-#include "platform/openedfile.h"
+#include "pictures/openedfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,23 +35,24 @@ Contents refusedOpen(int error, const QByteArray &path)
         struct stat folder
         {};
         if (::stat(parentOf(path).constData(), &folder) != 0)
-            return refused(Kind::FolderMissing);
+            return Contents{{}, Kind::FolderMissing};
         // A folder still open as the current one, but deleted, has no link left.
-        return refused(folder.st_nlink == 0 ? Kind::FolderGone : Kind::Missing);
+        return Contents{{}, folder.st_nlink == 0 ? Kind::FolderGone : Kind::Missing};
     }
     case EACCES:
-        return refused(::access(parentOf(path).constData(), X_OK) != 0 ? Kind::FolderDenied
-                                                                       : Kind::FileDenied);
+        return Contents{{},
+                        ::access(parentOf(path).constData(), X_OK) != 0 ? Kind::FolderDenied
+                                                                        : Kind::FileDenied};
     case ELOOP:
-        return refused(Kind::LinkLoop);
+        return Contents{{}, Kind::LinkLoop};
     case ENOTDIR:
-        return refused(Kind::NotAFolderOnTheWay);
+        return Contents{{}, Kind::NotAFolderOnTheWay};
     case ENAMETOOLONG:
-        return refused(Kind::NameTooLong);
+        return Contents{{}, Kind::NameTooLong};
     case ENXIO:
-        return refused(Kind::NotRegular);
+        return Contents{{}, Kind::NotRegular};
     default:
-        return refused(Kind::OpenFailed, error);
+        return Contents{{}, {Kind::OpenFailed, {}, error}};
     }
 }
 
@@ -63,7 +64,7 @@ Contents read(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
     if (name.isEmpty())
-        return refused(Kind::Missing);
+        return Contents{{}, Kind::Missing};
     // O_NONBLOCK: opening a named pipe with no writer returns at once instead of waiting.
     const FileDescriptor file(
         ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -73,7 +74,7 @@ Contents read(const QString &path)
     struct stat status
     {};
     if (::fstat(file.get(), &status) != 0)
-        return refused(Kind::ReadFailed, errno);
+        return Contents{{}, {Kind::ReadFailed, {}, errno}};
     const OpenedFile opened{S_ISDIR(status.st_mode), S_ISREG(status.st_mode), status.st_size};
     return readOpened(opened, [&file](char *into, qint64 room) -> qint64 {
         for (;;) {

@@ -1,7 +1,7 @@
 // What both systems' picture file readers share once a file is open.
-#include "platform/openedfile.h"
+#include "pictures/openedfile.h"
 
-#include "platform/picturelimits.h"
+#include "pictures/picturelimits.h"
 
 #include <cerrno>
 
@@ -9,19 +9,14 @@ namespace PictureFile {
 
 using Kind = PictureProblem::Kind;
 
-Contents refused(Kind kind, qint64 number)
-{
-    return {{}, PictureProblem(kind, PictureProblem::Format::Unknown, number)};
-}
-
 Contents readOpened(const OpenedFile &file, const std::function<qint64(char *, qint64)> &readSome)
 {
     if (file.isFolder)
-        return refused(Kind::IsFolder);
+        return Contents{{}, Kind::IsFolder};
     if (!file.isRegular)
-        return refused(Kind::NotRegular);
+        return Contents{{}, Kind::NotRegular};
     if (file.size > PictureLimits::maximumFileSize)
-        return refused(Kind::FileTooLarge, file.size);
+        return Contents{{}, {Kind::FileTooLarge, {}, file.size}};
 
     // The size is read again as the bytes come: a file that grows meanwhile is still capped.
     QByteArray bytes(qsizetype(file.size) + 1, Qt::Uninitialized);
@@ -29,18 +24,18 @@ Contents readOpened(const OpenedFile &file, const std::function<qint64(char *, q
     for (;;) {
         if (filled == bytes.size()) {
             if (filled > PictureLimits::maximumFileSize)
-                return refused(Kind::FileTooLarge, filled);
+                return Contents{{}, {Kind::FileTooLarge, {}, filled}};
             bytes.resize(qMin<qsizetype>(bytes.size() * 2, PictureLimits::maximumFileSize + 1));
         }
         const qint64 count = readSome(bytes.data() + filled, bytes.size() - filled);
         if (count < 0)
-            return refused(Kind::ReadFailed, errno);
+            return Contents{{}, {Kind::ReadFailed, {}, errno}};
         if (count == 0)
             break;
         filled += count;
     }
     if (filled == 0)
-        return refused(Kind::Empty);
+        return Contents{{}, Kind::Empty};
     bytes.truncate(filled);
     return {bytes, {}};
 }

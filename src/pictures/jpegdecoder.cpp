@@ -1,8 +1,8 @@
 // Decodes a JPEG with libjpeg.
-#include "platform/jpegdecoder.h"
+#include "pictures/jpegdecoder.h"
 
-#include "platform/exiforientation.h"
-#include "platform/picturelimits.h"
+#include "pictures/exiforientation.h"
+#include "pictures/picturelimits.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -20,6 +20,10 @@ using Kind = PictureProblem::Kind;
 // Rows and columns decoded beyond the part asked for: more than any upsampling reaches, so the
 // part's own pixels come out as a decode of the whole picture gives them.
 constexpr int margin = 32;
+
+// What libjpeg may take beside the coefficients counted against the limit up front: its rows
+// of samples and its tables.
+constexpr qint64 libjpegMegabytes = PictureLimits::maximumDecodeMegabytes + 16;
 
 struct Session;
 
@@ -87,11 +91,19 @@ void errorExit(j_common_ptr info)
     switch (info->err->msg_code) {
     case JERR_OUT_OF_MEMORY:
     case JERR_NO_BACKING_STORE:
-        fail(session, Kind::TooMuchMemory, PictureLimits::maximumDecodeMemory + 1);
+        fail(session, Kind::TooMuchMemory, 0, libjpegMegabytes);
+    // Lossless, hierarchical and arithmetic lossless processes, 12 bits a sample.
+    case JERR_SOF_UNSUPPORTED:
+    case JERR_ARITH_NOTIMPL:
     case JERR_BAD_PRECISION:
     case JERR_CONVERSION_NOTIMPL:
     case JERR_NOT_COMPILED:
         fail(session, Kind::Unsupported);
+    // A height of 0 in the frame header leaves it to a DNL marker after the first scan.
+    case JERR_EMPTY_IMAGE:
+        fail(session, session->info.image_width > 0 && session->info.image_height == 0
+                          ? Kind::Unsupported
+                          : Kind::Damaged);
     case JERR_IMAGE_TOO_BIG:
         fail(session, Kind::TooLarge, session->info.image_width, session->info.image_height);
     default:
@@ -192,16 +204,6 @@ qint64 bufferedCoefficientBytes(const jpeg_decompress_struct &info)
     return bytes;
 }
 
-unsigned int scaleDenominator(const jpeg_decompress_struct &info, int shortSideAtLeast)
-{
-    const qint64 shortSide = qMin(info.image_width, info.image_height);
-    for (unsigned int denominator : {8U, 4U, 2U}) {
-        if (shortSideAtLeast > 0 && (shortSide + denominator - 1) / denominator >= shortSideAtLeast)
-            return denominator;
-    }
-    return 1;
-}
-
 QImage::Format formatOf(J_COLOR_SPACE space)
 {
     return space == JCS_GRAYSCALE ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
@@ -221,7 +223,7 @@ bool run(Session *session)
         return false;
 
     jpeg_create_decompress(&info);
-    info.mem->max_memory_to_use = PictureLimits::maximumDecodeMemory;
+    info.mem->max_memory_to_use = libjpegMegabytes * 1024 * 1024;
 
     session->source.session = session;
     jpeg_source_mgr &source = session->source.manager;
@@ -247,9 +249,12 @@ bool run(Session *session)
         fail(session, Kind::TooLarge, info.image_width, info.image_height);
     session->shownSize =
         session->orientation.shownSize(QSize(int(info.image_width), int(info.image_height)));
-    const qint64 coefficients = bufferedCoefficientBytes(info);
-    if (coefficients > PictureLimits::maximumDecodeMemory)
-        fail(session, Kind::TooMuchMemory, coefficients);
+    if (info.arith_code && (info.image_width > JDIMENSION(PictureLimits::maximumArithmeticSide) ||
+                            info.image_height > JDIMENSION(PictureLimits::maximumArithmeticSide)))
+        fail(session, Kind::TooLargeForArithmeticCoding, info.image_width, info.image_height);
+    const qint64 coefficients = PictureLimits::megabytes(bufferedCoefficientBytes(info));
+    if (coefficients > PictureLimits::maximumDecodeMegabytes)
+        fail(session, Kind::TooMuchMemory, coefficients, PictureLimits::maximumDecodeMegabytes);
 
     switch (info.num_components) {
     case 1:
@@ -266,7 +271,8 @@ bool run(Session *session)
     }
     session->cmyk = info.out_color_space == JCS_CMYK;
     info.scale_num = 1;
-    info.scale_denom = scaleDenominator(info, session->request.shortSideAtLeast());
+    info.scale_denom = unsigned(
+        session->request.reductionFor(QSize(int(info.image_width), int(info.image_height))));
     jpeg_calc_output_dimensions(&info);
 
     const QSize stored(int(info.output_width), int(info.output_height));
@@ -290,7 +296,8 @@ bool run(Session *session)
     session->lastRow.resize(size_t(width) * 4);
     session->decoded = QImage(int(width), int(bottom - top), formatOf(info.out_color_space));
     if (session->decoded.isNull())
-        fail(session, Kind::TooMuchMemory, qint64(width) * (bottom - top) * 4);
+        fail(session, Kind::TooMuchMemory,
+             PictureLimits::megabytes(qint64(width) * (bottom - top) * 4));
     // All the rows asked for at once: one row at a time costs libjpeg a copy out of its own
     // buffer for every row that upsampling makes in pairs.
     session->rows.resize(bottom - top);

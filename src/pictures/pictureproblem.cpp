@@ -1,7 +1,7 @@
 // Why a picture file was refused.
-#include "platform/pictureproblem.h"
+#include "pictures/pictureproblem.h"
 
-#include "platform/picturelimits.h"
+#include "pictures/picturelimits.h"
 
 #include <QCoreApplication>
 
@@ -27,11 +27,6 @@ QString formatName(PictureProblem::Format format)
         break;
     }
     return {};
-}
-
-QString megabytes(qint64 bytes)
-{
-    return QString::number((bytes + 1024 * 1024 - 1) / (1024 * 1024));
 }
 
 } // namespace
@@ -91,9 +86,26 @@ QString PictureProblem::reason() const
             .arg(m_first)
             .arg(m_second)
             .arg(PictureLimits::maximumSide);
+    case Kind::TooLargeForArithmeticCoding:
+        return tr("%1 è troppo grande per la sua codifica aritmetica, lenta da leggere (%2 × %3 "
+                  "pixel, al massimo %4 × %4 con questa codifica)")
+            .arg(picture)
+            .arg(m_first)
+            .arg(m_second)
+            .arg(PictureLimits::maximumArithmeticSide);
     case Kind::TooMuchMemory:
+        if (m_first == 0)
+            return tr("%1 chiederebbe troppa memoria per essere letta (più di %2 MB)")
+                .arg(picture)
+                .arg(m_second);
+        if (m_second == 0)
+            return tr("%1 chiederebbe più memoria di quanta il sistema ne conceda (%2 MB)")
+                .arg(picture)
+                .arg(m_first);
         return tr("%1 chiederebbe troppa memoria per essere letta (%2 MB, al massimo %3 MB)")
-            .arg(picture, megabytes(m_first), megabytes(PictureLimits::maximumDecodeMemory));
+            .arg(picture)
+            .arg(m_first)
+            .arg(m_second);
     case Kind::TooManyScans:
         return tr("%1 è divisa in troppe scansioni (più di %2)")
             .arg(picture)

@@ -1,5 +1,7 @@
 // Which way up a photo is meant to be seen.
-#include "platform/exiforientation.h"
+#include "pictures/exiforientation.h"
+
+#include "pictures/bytereader.h"
 
 #include <QTransform>
 
@@ -7,37 +9,6 @@ namespace {
 
 constexpr quint16 orientationTag = 0x0112;
 constexpr quint16 shortType = 3;
-
-// Reads the TIFF numbers of an Exif block in the byte order its header names.
-class TiffBytes
-{
-public:
-    TiffBytes(QByteArrayView bytes, bool bigEndian)
-        : m_bytes(bytes)
-        , m_bigEndian(bigEndian)
-    {}
-
-    bool holds(qint64 offset, qint64 length) const
-    {
-        return offset >= 0 && length >= 0 && offset <= m_bytes.size() - length;
-    }
-    quint16 u16(qint64 offset) const
-    {
-        const auto a = quint8(m_bytes[offset]);
-        const auto b = quint8(m_bytes[offset + 1]);
-        return m_bigEndian ? quint16(a << 8 | b) : quint16(b << 8 | a);
-    }
-    quint32 u32(qint64 offset) const
-    {
-        const quint32 high = u16(offset);
-        const quint32 low = u16(offset + 2);
-        return m_bigEndian ? high << 16 | low : low << 16 | high;
-    }
-
-private:
-    QByteArrayView m_bytes;
-    bool m_bigEndian;
-};
 
 } // namespace
 
@@ -54,21 +25,22 @@ ExifOrientation ExifOrientation::fromApp1(QByteArrayView contents)
     const QByteArrayView tiff = contents.sliced(signature.size());
     if (tiff.size() < 8 || (!tiff.startsWith("II") && !tiff.startsWith("MM")))
         return {};
-    const TiffBytes bytes(tiff, tiff.startsWith("MM"));
-    if (bytes.u16(2) != 42)
+    ByteReader bytes(tiff, tiff.startsWith("MM") ? ByteReader::Order::BigEndian
+                                                 : ByteReader::Order::LittleEndian);
+    bytes.seek(2);
+    if (bytes.u16() != 42)
         return {};
-    const qint64 directory = bytes.u32(4);
-    if (!bytes.holds(directory, 2))
-        return {};
+    bytes.seek(bytes.u32());
     // The entry count is a claim: only the entries the block holds are looked at.
-    const int entries = bytes.u16(directory);
-    for (int i = 0; i < entries; ++i) {
-        const qint64 entry = directory + 2 + qint64(i) * 12;
-        if (!bytes.holds(entry, 12))
-            break;
-        if (bytes.u16(entry) == orientationTag && bytes.u16(entry + 2) == shortType &&
-            bytes.u32(entry + 4) == 1)
-            return fromValue(bytes.u16(entry + 8));
+    const quint32 entries = bytes.u16();
+    for (quint32 i = 0; i < entries && !bytes.ranOut(); ++i) {
+        const quint32 tag = bytes.u16();
+        const quint32 type = bytes.u16();
+        const quint32 count = bytes.u32();
+        const quint32 value = bytes.u16();
+        bytes.skip(2);
+        if (!bytes.ranOut() && tag == orientationTag && type == shortType && count == 1)
+            return fromValue(int(value));
     }
     return {};
 }

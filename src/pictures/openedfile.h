@@ -2,7 +2,7 @@
 // on the opened file itself, and the read that a growing file cannot take past the size limit.
 #pragma once
 
-#include "platform/picturefile.h"
+#include "pictures/picturefile.h"
 
 #include <functional>
 
@@ -15,8 +15,6 @@ struct OpenedFile
     bool isRegular;
     qint64 size;
 };
-
-Contents refused(PictureProblem::Kind kind, qint64 number = 0);
 
 // An open file descriptor, closed with the system's own close function when it goes.
 template <int (*closeDescriptor)(int)>

@@ -25,6 +25,7 @@ public:
         ReadFailed,
         UnknownFormat,
         TooLarge,
+        TooLargeForArithmeticCoding,
         TooMuchMemory,
         TooManyScans,
         Unsupported,
@@ -34,7 +35,9 @@ public:
     enum class Format { Unknown, Jpeg, Png, Gif, Bmp };
 
     PictureProblem() = default;
-    // first and second are the numbers the reason shows: a size, a limit or an error number.
+    // first and second are the numbers the reason shows: a size, a limit or an error number,
+    // each as it was compared. For too much memory, the MB needed (0 when not known) and the
+    // MB allowed (0 when the system gave less).
     PictureProblem(Kind kind, Format format = Format::Unknown, qint64 first = 0, qint64 second = 0);
 
     Kind kind() const { return m_kind; }

@@ -15,6 +15,8 @@ public:
     static PictureRequest centre(int side);
 
     int shortSideAtLeast() const { return m_shortSideAtLeast; }
+    // By how much a picture of the given size may come smaller: 8, 4, 2 or 1.
+    int reductionFor(QSize size) const;
     bool isCentre() const { return m_centreSide > 0; }
 
     // The part kept of a picture of the given size. A centre keeps the parity of each side,

@@ -1,5 +1,5 @@
 // Which part of a picture its reader is asked for.
-#include "platform/picturerequest.h"
+#include "pictures/picturerequest.h"
 
 #include <utility>
 
@@ -31,6 +31,16 @@ PictureRequest PictureRequest::centre(int side)
 {
     Q_ASSERT(side > 0);
     return PictureRequest(side, 0);
+}
+
+int PictureRequest::reductionFor(QSize size) const
+{
+    const int shortSide = qMin(size.width(), size.height());
+    for (const int factor : {8, 4, 2}) {
+        if (m_shortSideAtLeast > 0 && (shortSide + factor - 1) / factor >= m_shortSideAtLeast)
+            return factor;
+    }
+    return 1;
 }
 
 QRect PictureRequest::keptPart(QSize size) const

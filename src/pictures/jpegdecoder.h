@@ -1,8 +1,8 @@
 // Decodes a JPEG with libjpeg, refusing any file whose data does not run whole to its end.
 #pragma once
 
-#include "platform/decodedpicture.h"
-#include "platform/picturerequest.h"
+#include "pictures/decodedpicture.h"
+#include "pictures/picturerequest.h"
 
 #include <QByteArrayView>
 

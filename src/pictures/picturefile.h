@@ -1,7 +1,7 @@
 // Reads a picture file whole, in a way that nothing swapped in under its name can make wait.
 #pragma once
 
-#include "platform/pictureproblem.h"
+#include "pictures/pictureproblem.h"
 
 #include <QByteArray>
 #include <QString>

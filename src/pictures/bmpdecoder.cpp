@@ -1,0 +1,276 @@
+// Decodes a BMP.
+#include "pictures/bmpdecoder.h"
+
+#include "pictures/bytereader.h"
+#include "pictures/canvas.h"
+#include "pictures/picturelimits.h"
+
+#include <array>
+#include <bit>
+#include <vector>
+
+namespace BmpDecoder {
+
+namespace {
+
+using Kind = PictureProblem::Kind;
+constexpr auto bmp = PictureProblem::Format::Bmp;
+
+constexpr qsizetype fileHeader = 14;
+
+enum Compression : quint32 {
+    plainRgb = 0,
+    runLength8 = 1,
+    runLength4 = 2,
+    bitFields = 3,
+    embeddedJpeg = 4,
+    embeddedPng = 5,
+};
+
+// One colour channel of a pixel read through a bit mask, scaled to 8 bits.
+class Channel
+{
+public:
+    Channel() = default;
+    explicit Channel(quint32 mask)
+        : m_mask(mask)
+        , m_shift(mask ? std::countr_zero(mask) : 0)
+        , m_top(mask ? (quint64(1) << std::popcount(mask)) - 1 : 0)
+    {}
+
+    bool isPresent() const { return m_mask != 0; }
+    int of(quint32 pixel) const
+    {
+        return m_top == 0 ? 0 : int(quint64((pixel & m_mask) >> m_shift) * 255 / m_top);
+    }
+
+private:
+    quint32 m_mask = 0;
+    int m_shift = 0;
+    quint64 m_top = 0;
+};
+
+struct Header
+{
+    qint64 width = 0;
+    qint64 height = 0;
+    bool topDown = false;
+    int bitsPerPixel = 0;
+    quint32 compression = plainRgb;
+    quint32 coloursUsed = 0;
+    std::array<Channel, 4> channels;
+};
+
+// Follows run-length codes to the end-of-bitmap mark.
+PictureProblem::Kind followRuns(ByteReader &reader, const Header &header,
+                                const std::array<QRgb, 256> &palette, Canvas &canvas)
+{
+    const bool fourBits = header.compression == runLength4;
+    const qint64 width = header.width;
+    const qint64 height = header.height;
+    qint64 x = 0;
+    qint64 y = 0;
+    const auto put = [&](int index) {
+        canvas.put(int(x++), int(height - 1 - y), palette[size_t(index)]);
+    };
+    while (reader.left() >= 2) {
+        const int count = int(reader.u8());
+        const int code = int(reader.u8());
+        if (count > 0) {
+            if (y >= height || x + count > width)
+                return Kind::Damaged;
+            for (int i = 0; i < count; ++i)
+                put(fourBits ? (i % 2 ? code & 0x0F : code >> 4) : code);
+        } else if (code == 0) {
+            if (x != width)
+                return Kind::Damaged;
+            x = 0;
+            ++y;
+        } else if (code == 1) {
+            const bool filled = (y == height && x == 0) || (y == height - 1 && x == width);
+            return filled ? Kind::None : Kind::Damaged;
+        } else if (code == 2) {
+            x += reader.u8();
+            y += reader.u8();
+            if (reader.ranOut())
+                return Kind::Incomplete;
+            if (x > width || y >= height)
+                return Kind::Damaged;
+        } else {
+            // An absolute run: its pixels, padded to a whole number of 16-bit words.
+            const qsizetype length = fourBits ? (code + 1) / 2 : code;
+            const QByteArrayView run = reader.take(length + length % 2);
+            if (reader.ranOut())
+                return Kind::Incomplete;
+            if (y >= height || x + code > width)
+                return Kind::Damaged;
+            for (int i = 0; i < code; ++i) {
+                const int byte = quint8(run[fourBits ? i / 2 : i]);
+                put(fourBits ? (i % 2 ? byte & 0x0F : byte >> 4) : byte);
+            }
+        }
+    }
+    return Kind::Incomplete;
+}
+
+void readPlainRows(QByteArrayView data, const Header &header, const std::array<QRgb, 256> &palette,
+                   Canvas &canvas)
+{
+    std::vector<QRgb> out(size_t(header.width));
+    const int bits = header.bitsPerPixel;
+    const qsizetype rowBytes = qsizetype((header.width * bits + 31) / 32 * 4);
+    const std::array<Channel, 4> &channels = header.channels;
+    for (qint64 row = 0; row < header.height; ++row) {
+        const auto *in = reinterpret_cast<const uchar *>(data.data()) + row * rowBytes;
+        for (qint64 x = 0; x < header.width; ++x) {
+            if (bits <= 8) {
+                const qint64 bit = x * bits;
+                const int index = (in[bit / 8] >> (8 - bits - bit % 8)) & ((1 << bits) - 1);
+                out[x] = palette[size_t(index)];
+                continue;
+            }
+            if (bits == 24) {
+                out[x] = qRgb(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
+                continue;
+            }
+            const quint32 pixel = bits == 16 ? quint32(in[2 * x] | in[2 * x + 1] << 8)
+                                             : quint32(in[4 * x]) | quint32(in[4 * x + 1]) << 8 |
+                                                   quint32(in[4 * x + 2]) << 16 |
+                                                   quint32(in[4 * x + 3]) << 24;
+            out[x] = qRgba(channels[0].of(pixel), channels[1].of(pixel), channels[2].of(pixel),
+                           channels[3].isPresent() ? channels[3].of(pixel) : 255);
+        }
+        canvas.putRow(int(header.topDown ? row : header.height - 1 - row), out.data(),
+                      int(header.width));
+    }
+}
+
+// Whether every pixel's alpha is the value: many programs write a mask for alpha and leave
+// every alpha at 0, and such a picture is meant opaque.
+bool allAlphaAre(const QImage &image, int value)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != value)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request)
+{
+    ByteReader reader(bytes);
+    reader.skip(10);
+    const quint32 dataOffset = reader.u32();
+    const quint32 headerSize = reader.u32();
+    if (reader.ranOut())
+        return refused({Kind::Incomplete, bmp});
+    const bool core = headerSize == 12;
+    if (!core && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
+        headerSize != 124)
+        return refused({Kind::Unsupported, bmp});
+    if (quint32(bytes.size() - fileHeader) < headerSize)
+        return refused({Kind::Incomplete, bmp});
+
+    Header header;
+    qint64 signedHeight = 0;
+    if (core) {
+        header.width = reader.u16();
+        signedHeight = reader.u16();
+        reader.skip(2);
+        header.bitsPerPixel = int(reader.u16());
+    } else {
+        header.width = qint32(reader.u32());
+        signedHeight = qint32(reader.u32());
+        reader.skip(2);
+        header.bitsPerPixel = int(reader.u16());
+        header.compression = reader.u32();
+        reader.skip(12);
+        header.coloursUsed = reader.u32();
+        reader.skip(4);
+    }
+    if (header.compression == embeddedJpeg || header.compression == embeddedPng)
+        return refused({Kind::Unsupported, bmp});
+    header.topDown = signedHeight < 0;
+    header.height = header.topDown ? -signedHeight : signedHeight;
+    if (header.width <= 0 || header.height == 0)
+        return refused({Kind::Damaged, bmp});
+    if (header.width > PictureLimits::maximumSide || header.height > PictureLimits::maximumSide)
+        return refused({Kind::TooLarge, bmp, header.width, header.height});
+    const QSize size{int(header.width), int(header.height)};
+
+    const int bits = header.bitsPerPixel;
+    const bool bitsFit =
+        bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    const bool runLength = header.compression == runLength8 || header.compression == runLength4;
+    if (header.compression > bitFields)
+        return refused({Kind::Unsupported, bmp}, size);
+    if (!bitsFit || (header.compression == bitFields && bits != 16 && bits != 32) ||
+        (runLength && (header.topDown || bits != (header.compression == runLength8 ? 8 : 4))))
+        return refused({Kind::Damaged, bmp}, size);
+
+    // The masks are part of the larger headers; the 40-byte one has them follow it.
+    qsizetype paletteStart = fileHeader + headerSize;
+    if (header.compression == bitFields) {
+        const bool following = headerSize == 40;
+        reader.seek(fileHeader + 40);
+        const int masks = headerSize == 52 || following ? 3 : 4;
+        for (int i = 0; i < masks; ++i)
+            header.channels[size_t(i)] = Channel(reader.u32());
+        if (following)
+            paletteStart += 12;
+    } else if (bits == 16) {
+        header.channels = {Channel(0x7C00), Channel(0x03E0), Channel(0x001F), Channel()};
+    } else if (bits == 32) {
+        header.channels = {Channel(0xFF0000), Channel(0xFF00), Channel(0xFF), Channel()};
+    }
+
+    std::array<QRgb, 256> palette;
+    palette.fill(qRgb(0, 0, 0));
+    if (bits <= 8) {
+        const quint32 most = 1U << bits;
+        const quint32 entries =
+            header.coloursUsed == 0 ? most : qMin(header.coloursUsed, quint32(256));
+        const int entrySize = core ? 3 : 4;
+        reader.seek(paletteStart);
+        for (quint32 i = 0; i < entries; ++i) {
+            const QByteArrayView entry = reader.take(entrySize);
+            if (reader.ranOut())
+                return refused({Kind::Incomplete, bmp}, size);
+            palette[i] = qRgb(quint8(entry[2]), quint8(entry[1]), quint8(entry[0]));
+        }
+    }
+
+    if (dataOffset > quint32(bytes.size()))
+        return refused({Kind::Incomplete, bmp}, size);
+    if (dataOffset < paletteStart)
+        return refused({Kind::Damaged, bmp}, size);
+    const QByteArrayView data = bytes.sliced(dataOffset);
+
+    const bool alpha = header.channels[3].isPresent() || runLength;
+    Canvas canvas(size, request.reductionFor(size),
+                  alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (canvas.isNull())
+        return refused({Kind::TooMuchMemory, bmp, PictureLimits::megabytes(canvas.bytes())}, size);
+    if (runLength) {
+        ByteReader runs(data);
+        const Kind kind = followRuns(runs, header, palette, canvas);
+        if (kind != Kind::None)
+            return refused({kind, bmp}, size);
+    } else {
+        const qint64 rowBytes = (header.width * bits + 31) / 32 * 4;
+        if (data.size() < rowBytes * header.height)
+            return refused({Kind::Incomplete, bmp}, size);
+        readPlainRows(data, header, palette, canvas);
+    }
+    QImage image = canvas.picture();
+    if (alpha && allAlphaAre(image, runLength ? 255 : 0))
+        image.convertTo(QImage::Format_RGB32);
+    return {image, canvas.size(), {}};
+}
+
+} // namespace BmpDecoder

@@ -1,0 +1,18 @@
+// Decodes a BMP, refusing any file that does not hold every row its header announces.
+#pragma once
+
+#include "pictures/decodedpicture.h"
+#include "pictures/picturerequest.h"
+
+#include <QByteArrayView>
+
+namespace BmpDecoder {
+
+// The picture, from the Windows and OS/2 1.x headers of 12, 40, 52, 56, 108 and 124 bytes,
+// stored bottom-up or top-down, in 1 to 32 bits a pixel, plain, with bit fields or
+// run-length coded. Run-length codes must fill every row exactly: a row ended early or
+// overfilled is damage; the pixels a delta jumps over are left transparent. The picture comes
+// reduced where the request allows.
+DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request);
+
+} // namespace BmpDecoder

@@ -1,0 +1,20 @@
+// The picture reader's entry point for libFuzzer: any bytes, read as the game and as
+// tavrin-tiles read a file. A crash, a sanitizer report, a run over the time or memory given to
+// one input, or two readings that disagree on the verdict is a finding.
+#include "pictures/picturereader.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const DecodedPicture centre =
+        PictureReader::decode(bytes, PictureRequest::centre(PictureReader::keptSide));
+    const DecodedPicture whole = PictureReader::decode(bytes, PictureRequest::whole(280));
+    if (centre.problem.kind() != whole.problem.kind())
+        std::abort();
+    if (centre.problem.isNone() && (centre.image.isNull() || whole.image.isNull()))
+        std::abort();
+    return 0;
+}
