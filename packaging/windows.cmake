@@ -1,5 +1,6 @@
-# Installing Tavrin on Windows: the game and tavrin-tiles with the Qt libraries and plugins they
-# load and the MinGW runtime beside them, the default pictures, and the zip and the installer.
+# Installing Tavrin on Windows: the game, tavrin-tiles and tavrin-photo with the Qt libraries and
+# plugins they load and the MinGW runtime beside them, the default pictures, and the zip and the
+# installer.
 
 set(TAVRIN_VENDOR Tavrin)
 file(STRINGS ${CMAKE_SOURCE_DIR}/LICENSE TAVRIN_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
@@ -19,10 +20,11 @@ function(tavrin_windows_resources target description)
 endfunction()
 tavrin_windows_resources(tavrin "Tavrin, il gioco del quindici con le figure")
 tavrin_windows_resources(tavrin-tiles "tavrin-tiles, le tessere di Tavrin da una foto")
+tavrin_windows_resources(tavrin-photo "Tavrin con una tua foto")
 
 # Explorer, a shortcut and the Start menu all start the game in its own folder, the folder it
 # reads its pictures from.
-install(TARGETS tavrin tavrin-tiles RUNTIME DESTINATION .)
+install(TARGETS tavrin tavrin-tiles tavrin-photo RUNTIME DESTINATION .)
 install(DIRECTORY ${TAVRIN_TILES_DIR}/ DESTINATION . FILES_MATCHING PATTERN "*.jpg")
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 

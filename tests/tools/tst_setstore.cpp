@@ -1,5 +1,6 @@
 // The player's sets: one photo makes one set, made once and whole; the newest 32 stay, the one a
 // game plays in too, and what an interrupted run left is cleared away.
+#include "folderuse.h"
 #include "setstore.h"
 #include "tileset.h"
 
@@ -8,9 +9,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <chrono>
-#include <filesystem>
 
 class TestSetStore : public QObject
 {
@@ -47,11 +45,9 @@ QStringList entriesOf(const QString &folder)
 }
 
 // Sets the folder's time so many minutes back, which is the age the store sorts its sets by.
-void age(const QString &folder, int minutes)
+bool age(const QString &folder, int minutes)
 {
-    std::filesystem::last_write_time(QFile(folder).filesystemFileName(),
-                                     std::filesystem::file_time_type::clock::now() -
-                                         std::chrono::minutes(minutes));
+    return FolderUse::setTime(folder, QDateTime::currentDateTimeUtc().addSecs(-60 * minutes));
 }
 
 SetStore::Placed place(const QString &root, int set)
@@ -164,7 +160,7 @@ void TestSetStore::theNewestStay()
             QVERIFY(copy.open(QIODevice::WriteOnly));
             QCOMPARE(copy.write(bytes), bytes.size());
         }
-        age(folders.last(), 1000 - set);
+        QVERIFY(age(folders.last(), 1000 - set));
     }
     if (oldestPlayedAgain)
         QCOMPARE(place(root, 0).folder, folders[0]);

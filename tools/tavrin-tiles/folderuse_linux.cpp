@@ -1,10 +1,11 @@
-// Whether a folder is some process's current folder, read from Linux's process table.
+// Whether a folder is some process's current folder, read from Linux's process table; its time.
 #include "folderuse.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -29,6 +30,16 @@ bool isCurrentFolderOfAProcess(const QString &folder)
             return true;
     }
     return false;
+}
+
+bool setTime(const QString &folder, const QDateTime &time)
+{
+    const std::chrono::sys_time<std::chrono::milliseconds> since(
+        std::chrono::milliseconds(time.toMSecsSinceEpoch()));
+    std::error_code error;
+    std::filesystem::last_write_time(QFile(folder).filesystemFileName(),
+                                     std::chrono::file_clock::from_sys(since), error);
+    return !error;
 }
 
 } // namespace FolderUse

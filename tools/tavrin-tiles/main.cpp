@@ -1,6 +1,5 @@
 // tavrin-tiles: cuts the player's own picture into a set of tiles that Tavrin plays with.
 #include "consoletext.h"
-#include "gamelauncher.h"
 #include "photocut.h"
 #include "platform/text.h"
 #include "playcommand.h"
@@ -12,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include <cstdio>
@@ -118,10 +116,6 @@ int play(int argc, char *argv[])
             return showHelp();
     }
     QApplication application(argc, argv);
-    // The game's name: its boxes bear it, and the player's data folder is named after it.
-    QCoreApplication::setApplicationName(QStringLiteral("tavrin"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tavrin-photo"));
-
     QStringList photos;
     const QStringList arguments = application.arguments().mid(1);
     for (const QString &argument : arguments) {
@@ -133,12 +127,7 @@ int play(int argc, char *argv[])
     }
     if (photos.size() > 1)
         return usageError(tr("con --play si gioca un'immagine alla volta"));
-
-    const QString sets =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
-            .filePath(QStringLiteral("sets"));
-    const PlayCommand command(GameLauncher::locate(QCoreApplication::applicationDirPath()), sets);
-    return command.run(photos.value(0));
+    return PlayCommand::runForPlayer(photos.value(0));
 }
 
 } // namespace

@@ -8,7 +8,10 @@
 #include "platform/text.h"
 #include "setstore.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QStandardPaths>
 
 #include <cstdio>
 
@@ -47,6 +50,17 @@ int PlayCommand::run(const QString &photo) const
                            QStringLiteral("\n\n") + sentence(problem),
                        QMessageBox::Warning);
     return 1;
+}
+
+int PlayCommand::runForPlayer(const QString &photo)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("tavrin"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tavrin-photo"));
+    const QString sets =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+            .filePath(QStringLiteral("sets"));
+    return PlayCommand(GameLauncher::locate(QCoreApplication::applicationDirPath()), sets)
+        .run(photo);
 }
 
 QString PlayCommand::play(const QString &photo) const

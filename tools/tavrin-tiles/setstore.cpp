@@ -72,9 +72,7 @@ SetStore::Placed SetStore::place(const QList<QImage> &pieces)
     const QString folder = root.filePath(name);
     if (QFileInfo(folder).isDir()) {
         // Played again, so it is the newest; a set whose time cannot be set only goes sooner.
-        std::error_code ignored;
-        std::filesystem::last_write_time(pathOf(folder),
-                                         std::filesystem::file_time_type::clock::now(), ignored);
+        FolderUse::setTime(folder, QDateTime::currentDateTimeUtc());
         return {folder, {}};
     }
 
