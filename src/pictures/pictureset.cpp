@@ -58,6 +58,7 @@ public:
             if (!picture.problem.isNone()) {
                 result.refused = i;
                 result.problem = picture.problem;
+                result.images.clear();
                 return result;
             }
             result.images.append(picture.image);
