@@ -356,8 +356,11 @@ qint64 workingBytes(const jpeg_decompress_struct &info, const PictureRequest &re
     const qint64 samples = width * info.num_components * info.max_v_samp_factor * DCTSIZE * 8;
     const QSize size(int(info.image_width), int(info.image_height));
     const QRect part = request.keptPart(size);
-    const qint64 rows = qMin(qint64(size.height()), qMax(part.width(), part.height()) + 2 * margin);
-    const qint64 decoded = width * rows * 4 * 2;
+    // Either way up; the columns also reach out to whole blocks of the largest sampling.
+    const qint64 side = qMax(part.width(), part.height()) + 2 * margin;
+    const qint64 columns = qMin(width, side + 2 * 16);
+    const qint64 rows = qMin(qint64(size.height()), side);
+    const qint64 decoded = columns * rows * 4 * 2;
     return samples + decoded + 1024 * 1024;
 }
 

@@ -11,6 +11,10 @@
 
 #include <QThread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -32,6 +36,16 @@ constexpr qint64 defaultBudget = startUpLimit - startUpBeside - PictureLimits::m
 constexpr qint64 largestCharge =
     PictureLimits::maximumFileSize + (PictureLimits::maximumDecodeMegabytes + 16) * megabyte;
 static_assert(largestCharge <= defaultBudget, "a file alone must fit the budget");
+
+// The C library keeps what a thread frees for its next allocations, in that thread's own
+// arena: with many threads, many whole decoders' worth of freed memory would stay resident
+// beside the ones the budget counts. It is handed back before the file's charge is.
+void giveBackFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 class Reading
 {
@@ -94,6 +108,8 @@ private:
             turn.unlock();
             DecodedPicture picture = PictureReader::decode(contents.bytes, m_request);
             contents.bytes = QByteArray();
+            if (m_parallel)
+                giveBackFreedMemory();
             settle(index, std::move(picture), charge, true);
         }
     }
