@@ -7,6 +7,14 @@
 
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include "limitedrun.h"
+
+#include <QFile>
+
+#include <malloc.h>
+#endif
+
 #include <limits>
 #include <utility>
 
@@ -22,6 +30,8 @@ private slots:
     void firstRefusalInFileOrder_data();
     void firstRefusalInFileOrder();
     void refusedFirstFileStopsTheRest();
+    void chargeBoundsTheDecode_data();
+    void chargeBoundsTheDecode();
 };
 
 namespace {
@@ -182,6 +192,86 @@ void TestPictureSet::refusedFirstFileStopsTheRest()
     QCOMPARE(result.refused, 0);
     QCOMPARE(result.problem.kind(), Kind::Incomplete);
     QCOMPARE(result.filesDecoded, 1);
+}
+
+void TestPictureSet::chargeBoundsTheDecode_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    using PictureCorpus::JpegOptions;
+    const auto jpeg = [](QSize size, int sampling, bool progressive, bool separateScans) {
+        JpegOptions options;
+        options.size = size;
+        options.sampling = sampling;
+        options.progressive = progressive;
+        options.separateScans = separateScans;
+        return PictureCorpus::jpeg(PictureCorpus::noise(size), options);
+    };
+    QTest::newRow("progressive 4096^2, 4:2:0") << jpeg({4096, 4096}, 420, true, false);
+    QTest::newRow("progressive 2896^2, 4:4:4") << jpeg({2896, 2896}, 444, true, false);
+    QTest::newRow("baseline 4000 x 3000") << jpeg({4000, 3000}, 420, false, false);
+    QTest::newRow("components apart, 3000 x 2000") << jpeg({3000, 2000}, 422, false, true);
+    QTest::newRow("PNG 4096 x 1024")
+        << PictureCorpus::png({.size = {4096, 1024}, .alpha = true, .interlaced = true});
+}
+
+#if defined(Q_OS_UNIX) && !defined(__SANITIZE_ADDRESS__)
+namespace {
+
+qint64 statusKilobytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+} // namespace
+#endif
+
+// What a file is charged, its bytes and the cost its header tells, is at least the most memory
+// reading it takes: the budget holds only if no charge falls short. Measured in a child from
+// the moment its freed memory is handed back, so that no page already resident serves the
+// decode.
+void TestPictureSet::chargeBoundsTheDecode()
+{
+#if !defined(Q_OS_UNIX)
+    QSKIP("a child process of its own takes fork()");
+#elif defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer keeps freed memory aside and adds its own to every allocation");
+#else
+    QFETCH(QByteArray, bytes);
+    PictureFolder folder(false);
+    folder.writeBytes(QStringLiteral("0.jpg"), bytes);
+    const qint64 charge = bytes.size() + PictureReader::memoryCost(bytes, centre);
+    bytes = QByteArray();
+
+    LimitedRun::Limits limits;
+    limits.cpuSeconds = 30;
+    limits.memoryBytes = 400 * 1024 * 1024;
+    const LimitedRun::Outcome outcome = LimitedRun::run(
+        [] {
+            malloc_trim(0);
+            QFile clear(QStringLiteral("/proc/self/clear_refs"));
+            if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+                return QByteArray("cannot reset the peak");
+            clear.close();
+            const qint64 before = statusKilobytes("VmRSS:");
+            if (!PictureReader::decodeFile(QStringLiteral("0.jpg"), centre).problem.isNone())
+                return QByteArray("refused");
+            return QByteArray::number((statusKilobytes("VmHWM:") - before) * 1024);
+        },
+        limits);
+
+    bool measured = false;
+    const qint64 taken = outcome.answer.toLongLong(&measured);
+    QVERIFY2(measured, outcome.answer.constData());
+    QVERIFY2(taken > 0 && taken <= charge,
+             qPrintable(QStringLiteral("%1 bytes taken, %2 charged").arg(taken).arg(charge)));
+#endif
 }
 
 TAVRIN_TEST_MAIN(TestPictureSet)
