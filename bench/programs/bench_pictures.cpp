@@ -88,12 +88,15 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
 
     // The two large sets the start-up is measured on: 16 progressive 4096^2 JPEGs in 4:2:0,
-    // 16 baseline 4000 x 3000 photos.
+    // 16 baseline 4000 x 3000 photos, at the qualities that give a camera's sizes for them,
+    // about 2.7 and 3.3 MB.
     JpegOptions progressive;
     progressive.size = QSize(4096, 4096);
     progressive.progressive = true;
+    progressive.quality = 55;
     JpegOptions baseline;
     baseline.size = QSize(4000, 3000);
+    baseline.quality = 72;
     const QByteArray progressiveBytes = PictureCorpus::jpeg(progressive);
     const QByteArray baselineBytes = PictureCorpus::jpeg(baseline);
     if (argc == 3 && QByteArray(argv[1]) == "--write-sets") {
