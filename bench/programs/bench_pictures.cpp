@@ -40,7 +40,7 @@ QByteArray startUp()
         PictureSet::read(names, PictureRequest::centre(PictureReader::keptSide));
     if (result.refused < 0)
         return "all 16 read";
-    return QStringLiteral("refused at %1.jpg: %2")
+    return QStringLiteral("refused at %1.jpg: %2.")
         .arg(result.refused)
         .arg(result.problem.reason())
         .toUtf8();
