@@ -5,7 +5,7 @@
 #include "picturecorpus.h"
 #include "pictures/picturelimits.h"
 #include "pictures/picturereader.h"
-#include "platform/runtimeerror.h"
+#include "pictures/pictureset.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +17,7 @@
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -32,20 +33,17 @@ void write(const QString &folder, const QString &name, const QByteArray &bytes)
 // Reads the sixteen pictures as the game's start-up does, stopping at the first refusal.
 QByteArray startUp()
 {
-    QList<QPixmap> pictures;
-    try {
-        for (int i = 0; i < 16; ++i)
-            pictures.append(PictureReader::load(QStringLiteral("%1.jpg").arg(i)));
-    } catch (const RuntimeError &error) {
-        // The reason follows the folder's name, which closes with U+2069.
-        const QString message = error.message();
-        const QString afterFolder = QStringLiteral("\u2069: ");
-        return QStringLiteral("refused at %1.jpg: %2")
-            .arg(pictures.size())
-            .arg(message.mid(message.lastIndexOf(afterFolder) + afterFolder.size()))
-            .toUtf8();
-    }
-    return "all 16 read";
+    QStringList names;
+    for (int i = 0; i < 16; ++i)
+        names.append(QStringLiteral("%1.jpg").arg(i));
+    const PictureSet::Result result =
+        PictureSet::read(names, PictureRequest::centre(PictureReader::keptSide));
+    if (result.refused < 0)
+        return "all 16 read";
+    return QStringLiteral("refused at %1.jpg: %2.")
+        .arg(result.refused)
+        .arg(result.problem.reason())
+        .toUtf8();
 }
 
 struct Row
@@ -89,6 +87,28 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 
+    // The two large sets the start-up is measured on: 16 progressive 4096^2 JPEGs in 4:2:0,
+    // 16 baseline 4000 x 3000 photos, at the qualities that give a camera's sizes for them,
+    // about 2.7 and 3.3 MB.
+    JpegOptions progressive;
+    progressive.size = QSize(4096, 4096);
+    progressive.progressive = true;
+    progressive.quality = 55;
+    JpegOptions baseline;
+    baseline.size = QSize(4000, 3000);
+    baseline.quality = 72;
+    const QByteArray progressiveBytes = PictureCorpus::jpeg(progressive);
+    const QByteArray baselineBytes = PictureCorpus::jpeg(baseline);
+    if (argc == 3 && QByteArray(argv[1]) == "--write-sets") {
+        const QDir folder(QString::fromLocal8Bit(argv[2]));
+        for (const auto &[name, bytes] :
+             {std::pair{"progressive", progressiveBytes}, std::pair{"photos", baselineBytes}}) {
+            folder.mkpath(QString::fromLatin1(name));
+            sixteen(bytes)(folder.filePath(QString::fromLatin1(name)));
+        }
+        return 0;
+    }
+
     JpegOptions photo;
     photo.size = QSize(4000, 4000);
     JpegOptions smallerPhoto;
@@ -129,6 +149,8 @@ int main(int argc, char *argv[])
         {"sixteen 1.5 KB JPEGs, header 4096^2",
          sixteen(PictureCorpus::withFrameSize(PictureCorpus::jpeg(tiny), {4096, 4096}))},
         {"sixteen 4000^2 photos", sixteen(PictureCorpus::jpeg(photo))},
+        {"sixteen 4096^2 progressive JPEGs, 4:2:0", sixteen(progressiveBytes)},
+        {"sixteen 4000 x 3000 baseline photos", sixteen(baselineBytes)},
         {"sixteen 1000^2 photos", sixteen(PictureCorpus::jpeg(smallerPhoto))},
         {"SVG with <image href=\"/some/fifo\">",
          [](const QString &folder) {

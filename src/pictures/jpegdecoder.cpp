@@ -209,19 +209,20 @@ QImage::Format formatOf(J_COLOR_SPACE space)
     return space == JCS_GRAYSCALE ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
 }
 
-// Runs libjpeg from the header to the end-of-image marker. Every failure jumps back here, so
-// this frame holds nothing that needs destroying; the caller destroys the decompressor.
-bool run(Session *session)
+void setErrorManager(Session *session)
 {
-    jpeg_decompress_struct &info = session->info;
-    info.err = jpeg_std_error(&session->errors.manager);
+    session->info.err = jpeg_std_error(&session->errors.manager);
     session->errors.manager.error_exit = errorExit;
     session->errors.manager.emit_message = emitMessage;
     session->errors.manager.output_message = outputMessage;
     session->errors.session = session;
-    if (setjmp(session->jump))
-        return false;
+}
 
+// Makes the decompressor and reads the header, up to the first scan's. Called after the
+// caller's setjmp, which every failure jumps back to.
+void readHeader(Session *session)
+{
+    jpeg_decompress_struct &info = session->info;
     jpeg_create_decompress(&info);
     info.mem->max_memory_to_use = libjpegMegabytes * 1024 * 1024;
 
@@ -244,6 +245,17 @@ bool run(Session *session)
 
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
         fail(session, Kind::Damaged);
+}
+
+// Runs libjpeg from the header to the end-of-image marker. Every failure jumps back here, so
+// this frame holds nothing that needs destroying; the caller destroys the decompressor.
+bool run(Session *session)
+{
+    setErrorManager(session);
+    if (setjmp(session->jump))
+        return false;
+    readHeader(session);
+    jpeg_decompress_struct &info = session->info;
     if (info.image_width > JDIMENSION(PictureLimits::maximumSide) ||
         info.image_height > JDIMENSION(PictureLimits::maximumSide))
         fail(session, Kind::TooLarge, info.image_width, info.image_height);
@@ -335,7 +347,47 @@ void convertCmyk(QImage &image)
     }
 }
 
+// What decoding takes beside the coefficients: libjpeg's rows of samples for every component,
+// held for a few row groups with their context, and the rows decoded for the part asked for,
+// which are copied once when cut down to that part.
+qint64 workingBytes(const jpeg_decompress_struct &info, const PictureRequest &request)
+{
+    const qint64 width = (qint64(info.image_width) + 15) / 16 * 16;
+    const qint64 samples = width * info.num_components * info.max_v_samp_factor * DCTSIZE * 8;
+    const QSize size(int(info.image_width), int(info.image_height));
+    const QRect part = request.keptPart(size);
+    // Either way up; the columns also reach out to whole blocks of the largest sampling.
+    const qint64 side = qMax(part.width(), part.height()) + 2 * margin;
+    const qint64 columns = qMin(width, side + 2 * 16);
+    const qint64 rows = qMin(qint64(size.height()), side);
+    const qint64 decoded = columns * rows * 4 * 2;
+    return samples + decoded + 2 * 1024 * 1024;
+}
+
+// The most a header that cannot be read could have led the decoder to take.
+constexpr qint64 limitBytes = libjpegMegabytes * 1024 * 1024;
+
+qint64 costOf(Session *session)
+{
+    setErrorManager(session);
+    if (setjmp(session->jump))
+        return limitBytes;
+    readHeader(session);
+    const jpeg_decompress_struct &info = session->info;
+    return qMin(limitBytes, bufferedCoefficientBytes(info)) + workingBytes(info, session->request);
+}
+
 } // namespace
+
+qint64 memoryCost(QByteArrayView bytes, const PictureRequest &request)
+{
+    Session session;
+    session.bytes = bytes;
+    session.request = request;
+    const qint64 cost = costOf(&session);
+    jpeg_destroy_decompress(&session.info);
+    return cost;
+}
 
 DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request)
 {

@@ -12,4 +12,9 @@ namespace JpegDecoder {
 // libjpeg about the image data is a refusal: libjpeg fills what it lacks and goes on.
 DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request);
 
+// The most memory, in bytes, that decoding the part asked for takes beside the bytes, from the
+// header alone: the coefficients libjpeg holds for a progressive picture, its rows and the
+// rows decoded. A header it cannot read costs the decoder's limit.
+qint64 memoryCost(QByteArrayView bytes, const PictureRequest &request);
+
 } // namespace JpegDecoder

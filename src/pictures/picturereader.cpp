@@ -7,6 +7,7 @@
 #include "pictures/gifdecoder.h"
 #include "pictures/jpegdecoder.h"
 #include "pictures/picturefile.h"
+#include "pictures/picturelimits.h"
 #include "pictures/pngdecoder.h"
 #include "platform/runtimeerror.h"
 #include "platform/text.h"
@@ -70,6 +71,13 @@ DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request)
     DecodedPicture picture = decodeAs(formatOf(bytes), bytes, request);
     keep(picture, request);
     return picture;
+}
+
+qint64 memoryCost(QByteArrayView bytes, const PictureRequest &request)
+{
+    if (formatOf(bytes) == Format::Jpeg)
+        return JpegDecoder::memoryCost(bytes, request);
+    return PictureLimits::maximumDecodeMegabytes * 1024 * 1024;
 }
 
 DecodedPicture decodeFile(const QString &fileName, const PictureRequest &request)

@@ -23,6 +23,10 @@ PictureProblem::Format formatOf(QByteArrayView bytes);
 // fits the limits. Every file's bytes go through here, whichever file they came from.
 DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request);
 
+// The most memory, in bytes, that decode() takes beside the bytes themselves, told cheaply from
+// the header: what a JPEG's header says it needs, the decoder's limit for the other formats.
+qint64 memoryCost(QByteArrayView bytes, const PictureRequest &request);
+
 // The same for the file, named relative to the current folder or in full.
 DecodedPicture decodeFile(const QString &fileName, const PictureRequest &request);
 

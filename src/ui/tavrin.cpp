@@ -2,11 +2,13 @@
 #include "ui/tavrin.h"
 
 #include "pictures/picturereader.h"
+#include "pictures/pictureset.h"
 #include "platform/application.h"
 #include "platform/commandbar.h"
 #include "platform/countbox.h"
 #include "platform/fittedlabel.h"
 #include "platform/modalmessage.h"
+#include "platform/runtimeerror.h"
 #include "platform/text.h"
 #include "platform/tilebutton.h"
 #include "windowiconpixels.h"
@@ -166,9 +168,16 @@ bool Tavrin::event(QEvent *event)
 
 void Tavrin::load()
 {
-    // Each picture reaches its button before the next file is read; the first failure ends it.
+    // The pictures reach their buttons once every file is read; the first failure ends it.
+    QStringList fileNames;
     for (int i = 0; i < Game::cellCount; ++i)
-        b[i]->setPicture(PictureReader::load(Text::decimalText(i) + QStringLiteral(".jpg")));
+        fileNames.append(Text::decimalText(i) + QStringLiteral(".jpg"));
+    const PictureSet::Result pictures =
+        PictureSet::read(fileNames, PictureRequest::centre(PictureReader::keptSide));
+    if (pictures.refused >= 0)
+        throw RuntimeError(PictureReader::refusal(fileNames[pictures.refused], pictures.problem));
+    for (int i = 0; i < Game::cellCount; ++i)
+        b[i]->setPicture(QPixmap::fromImage(pictures.images[i]));
     m_game->startUp();
     describeTiles();
 }

@@ -82,6 +82,8 @@ int main(int argc, char *argv[])
     std::string display;
     std::string peer;
     std::string peerFolder = "/";
+    std::string folder = TAVRIN_TILES_FOLDER;
+    bool timesOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const bool valued = i + 1 < argc;
@@ -99,9 +101,14 @@ int main(int argc, char *argv[])
             peer = argv[++i];
         else if (argument == "--peer-folder" && valued)
             peerFolder = argv[++i];
+        else if (argument == "--folder" && valued)
+            folder = argv[++i];
+        else if (argument == "--times-only")
+            timesOnly = true;
         else
             die("usage: bench_startup [--runs N] [--instruction-runs N] [--clicks N] "
-                "[--idle-seconds N] [--display :D] [--peer COMMAND] [--peer-folder FOLDER]");
+                "[--idle-seconds N] [--display :D] [--peer COMMAND] [--peer-folder FOLDER] "
+                "[--folder FOLDER] [--times-only]");
     }
 
     char folderTemplate[] = "/tmp/bench_startup.XXXXXX";
@@ -112,7 +119,7 @@ int main(int argc, char *argv[])
         display = startServer();
     connect(display);
 
-    std::vector<Subject> subjects{{"tavrin", TAVRIN_COMMAND, TAVRIN_TILES_FOLDER},
+    std::vector<Subject> subjects{{"tavrin", TAVRIN_COMMAND, folder},
                                   {"floor", FLOOR_COMMAND, "/"}};
     if (!peer.empty())
         subjects.push_back({"peer", peer, peerFolder});
@@ -132,6 +139,19 @@ int main(int argc, char *argv[])
     }
     for (pid_t pid : companions)
         end(pid);
+    if (timesOnly) {
+        xcb_disconnect(x);
+        endServer();
+        std::filesystem::remove_all(scratchFolder());
+        std::printf("exec to main window mapped, %d runs    min    median       max\n", runs);
+        for (const Subject &subject : subjects)
+            printSpread(subject.name.c_str(), spreadOf(subject.milliseconds), "ms");
+        std::printf("peak RSS, median of the runs\n");
+        for (const Subject &subject : subjects)
+            std::printf("  %-8s %9.2f MB\n", subject.name.c_str(),
+                        medianOf(subject.memory, &Memory::peakResident));
+        return 0;
+    }
     for (int run = 0; run < instructionRuns; ++run) {
         measureInstructions(run % 2 ? floor : tavrin, display);
         measureInstructions(run % 2 ? tavrin : floor, display);
