@@ -361,7 +361,9 @@ qint64 workingBytes(const jpeg_decompress_struct &info, const PictureRequest &re
     const qint64 columns = qMin(width, side + 2 * 16);
     const qint64 rows = qMin(qint64(size.height()), side);
     const qint64 decoded = columns * rows * 4 * 2;
-    return samples + decoded + 2 * 1024 * 1024;
+    // libjpeg's tables and what the allocator rounds up to whole pages: 4 MB, which leaves the
+    // charge a few MB above the most a decode was measured to take.
+    return samples + decoded + 4 * 1024 * 1024;
 }
 
 // The most a header that cannot be read could have led the decoder to take.
