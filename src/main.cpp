@@ -7,7 +7,7 @@
 
 int main(int argc, char *argv[])
 {
-    Application::keepQtQuiet();
+    Application::keepQtQuiet("tavrin");
     Application application(argc, argv);
     ClockRandom random;
     std::unique_ptr<Tavrin> window;

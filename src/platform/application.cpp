@@ -16,11 +16,19 @@ Application::Application(int &argc, char **argv)
     loadQtWords();
 }
 
-void Application::keepQtQuiet()
+namespace {
+
+// A message handler is a plain function, so the name it writes lives here.
+const char *quietProgram = "tavrin";
+
+} // namespace
+
+void Application::keepQtQuiet(const char *program)
 {
+    quietProgram = program;
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
         if (type == QtFatalMsg) {
-            std::fprintf(stderr, "tavrin: %s\n", qUtf8Printable(message));
+            std::fprintf(stderr, "%s: %s\n", quietProgram, qUtf8Printable(message));
             std::fflush(stderr);
         }
     });

@@ -16,9 +16,10 @@ public:
 
     // From here on only the program's own words reach standard error: Qt's notes about its
     // surroundings, such as a missing XDG_RUNTIME_DIR, are dropped. A fatal error, after which
-    // Qt ends the program, is still written, since it says why the game did not start. Called
-    // before the Application is made, whose making brings the first notes.
-    static void keepQtQuiet();
+    // Qt ends the program, is still written after the program's name, since it says why the
+    // program did not start. Called before the Application is made, whose making brings the
+    // first notes; the name must outlive the program's run.
+    static void keepQtQuiet(const char *program);
 
     // Runs start, then the event loop. A RuntimeError from either is shown in the run-time error
     // report and gives the exit status 1.

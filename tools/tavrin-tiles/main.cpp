@@ -1,6 +1,7 @@
 // tavrin-tiles: cuts the player's own picture into a set of tiles that Tavrin plays with.
 #include "consoletext.h"
 #include "photocut.h"
+#include "platform/application.h"
 #include "platform/text.h"
 #include "playcommand.h"
 #include "setstore.h"
@@ -60,14 +61,6 @@ QString playAdvice(const QString &folder)
 #else
     return tr("Per giocare con le nuove tessere:\n\n  cd %1 && tavrin\n").arg(folder);
 #endif
-}
-
-// tavrin-tiles speaks for itself; Qt's own notes about its surroundings would only muddle
-// what the player reads. Only what ends the program is said, such as --play finding no desktop.
-void dropMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtFatalMsg)
-        std::fprintf(stderr, "tavrin-tiles: %s\n", qUtf8Printable(message));
 }
 
 int fail(const QString &message)
@@ -134,7 +127,9 @@ int play(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    qInstallMessageHandler(dropMessage);
+    // tavrin-tiles speaks for itself; only what ends it, such as --play finding no desktop, is
+    // said in Qt's words.
+    Application::keepQtQuiet("tavrin-tiles");
     if (asksToPlay(argc, argv))
         return play(argc, argv);
 
