@@ -2,6 +2,7 @@
 // clicks them: every button of the main window's and of every box's leaves the game running and
 // playing. Run by on-weston.sh, which gives weston an X server of its own to draw into; the test
 // reads weston's screen from that server and clicks and types through it.
+#include "graphicsdrivers.h"
 #include "messageanswerer.h"
 #include "platform/errorreport.h"
 #include "platform/runtimeerror.h"
@@ -25,6 +26,7 @@ private slots:
     void windowButtons();
     void boxButtons_data();
     void boxButtons();
+    void cleanupTestCase();
 };
 
 namespace {
@@ -297,6 +299,11 @@ void TestWaylandTitleBars::boxButtons()
         return;
     QCOMPARE(stillOpen, button != TitleButton::Close);
     playOneMove(fixture);
+}
+
+void TestWaylandTitleBars::cleanupTestCase()
+{
+    GraphicsDrivers::holdLoaded();
 }
 
 TAVRIN_TEST_MAIN(TestWaylandTitleBars)
