@@ -207,6 +207,13 @@ void TestBmpDecoder::refused_data()
                .data = QByteArray("\x04\x01\0\0\x04\x03\0\x01", 8)}
                .bytes()
         << damaged;
+    QTest::newRow("a colour index past the table in the second half of a 4-bit run")
+        << Bmp{.bits = 4,
+               .compression = 2,
+               .paletteEntries = 3,
+               .data = QByteArray("\x04\x11\0\0\x04\x13\0\x01", 8)}
+               .bytes()
+        << damaged;
     QTest::newRow("a colour index past the table in an absolute run, 4 bits")
         << Bmp{.bits = 4,
                .compression = 2,
