@@ -194,6 +194,21 @@ bool allAlphaAre(const QImage &image, int value)
 
 } // namespace
 
+QSize claimedSize(QByteArrayView bytes)
+{
+    ByteReader reader(bytes);
+    reader.seek(fileHeader);
+    const bool core = reader.u32() == 12;
+    const qint64 width = core ? reader.u16() : qint32(reader.u32());
+    const qint64 height = core ? reader.u16() : qint32(reader.u32());
+    if (reader.ranOut())
+        return {};
+    const auto side = [](qint64 length) {
+        return int(qBound(qint64(0), qAbs(length), qint64(PictureLimits::maximumSide) + 1));
+    };
+    return {side(width), side(height)};
+}
+
 DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request)
 {
     ByteReader reader(bytes);

@@ -18,4 +18,8 @@ namespace BmpDecoder {
 // reduced where the request allows.
 DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request);
 
+// The picture's width and height as the header says them, a top-down picture's height positive;
+// empty when the header is cut short.
+QSize claimedSize(QByteArrayView bytes);
+
 } // namespace BmpDecoder
