@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -152,6 +153,8 @@ int main(int argc, char *argv[])
         {"sixteen 4096^2 progressive JPEGs, 4:2:0", sixteen(progressiveBytes)},
         {"sixteen 4000 x 3000 baseline photos", sixteen(baselineBytes)},
         {"sixteen 1000^2 photos", sixteen(PictureCorpus::jpeg(smallerPhoto))},
+        {"sixteen 4096^2 PNGs, Qt's writer",
+         sixteen(PictureCorpus::written(PictureCorpus::pattern({4096, 4096}), "PNG"))},
         {"SVG with <image href=\"/some/fifo\">",
          [](const QString &folder) {
              ::mkfifo(QFile::encodeName(QDir(folder).filePath(QStringLiteral("fifo"))), 0644);
@@ -181,7 +184,8 @@ int main(int argc, char *argv[])
          }},
     };
 
-    std::printf("| file | verdict | CPU (s) | peak memory (MB) |\n|---|---|---|---|\n");
+    std::printf(
+        "| file | verdict | wall (s) | CPU (s) | peak memory (MB) |\n|---|---|---|---|---|\n");
     LimitedRun::Limits generous;
     generous.cpuSeconds = 60;
     generous.memoryBytes = qint64(4) * 1024 * 1024 * 1024;
@@ -191,18 +195,21 @@ int main(int argc, char *argv[])
         row.fill(folder.path());
         const QString previous = QDir::currentPath();
         QDir::setCurrent(folder.path());
+        QElapsedTimer wall;
+        wall.start();
         const LimitedRun::Outcome outcome = LimitedRun::run(
             [&row] {
                 row.inChild();
                 return startUp();
             },
             generous);
+        const double wallSeconds = double(wall.elapsed()) / 1000.0;
         QDir::setCurrent(previous);
-        std::printf("| %s | %s | %.3f | %.1f |\n", row.name,
+        std::printf("| %s | %s | %.3f | %.3f | %.1f |\n", row.name,
                     outcome.end == LimitedRun::Outcome::End::Finished
                         ? outcome.answer.constData()
                         : outcome.describe().constData(),
-                    outcome.cpuSeconds, double(outcome.peakBytes) / (1024.0 * 1024.0));
+                    wallSeconds, outcome.cpuSeconds, double(outcome.peakBytes) / (1024.0 * 1024.0));
         std::fflush(stdout);
     }
     return 0;

@@ -39,6 +39,9 @@ public:
     {}
 
     bool isPresent() const { return m_mask != 0; }
+    quint32 mask() const { return m_mask; }
+    // One run of set bits, or none.
+    bool isContiguous() const { return ((m_mask >> m_shift) & ((m_mask >> m_shift) + 1)) == 0; }
     int of(quint32 pixel) const
     {
         return m_top == 0 ? 0 : int(quint64((pixel & m_mask) >> m_shift) * 255 / m_top);
@@ -55,11 +58,29 @@ struct Header
     qint64 width = 0;
     qint64 height = 0;
     bool topDown = false;
+    int planes = 0;
     int bitsPerPixel = 0;
     quint32 compression = plainRgb;
     quint32 coloursUsed = 0;
     std::array<Channel, 4> channels;
+    // The colours a palette picture's indices may name.
+    quint32 paletteSize = 0;
 };
+
+// Red, green and blue each one run of bits inside the pixel, alpha one run or none, no two
+// sharing a bit: any other masks are not colours.
+bool masksAgree(const std::array<Channel, 4> &channels, int bits)
+{
+    const quint32 pixel = bits == 32 ? 0xFFFFFFFFU : (1U << bits) - 1;
+    quint32 used = 0;
+    for (size_t i = 0; i < channels.size(); ++i) {
+        const quint32 mask = channels[i].mask();
+        if ((mask == 0 && i < 3) || !channels[i].isContiguous() || (mask & ~pixel) || (mask & used))
+            return false;
+        used |= mask;
+    }
+    return true;
+}
 
 // Follows run-length codes to the end-of-bitmap mark.
 PictureProblem::Kind followRuns(ByteReader &reader, const Header &header,
@@ -68,19 +89,24 @@ PictureProblem::Kind followRuns(ByteReader &reader, const Header &header,
     const bool fourBits = header.compression == runLength4;
     const qint64 width = header.width;
     const qint64 height = header.height;
+    const quint32 colours = header.paletteSize;
     qint64 x = 0;
     qint64 y = 0;
-    const auto put = [&](int index) {
-        canvas.put(int(x++), int(height - 1 - y), palette[size_t(index)]);
+    const auto put = [&](quint32 index) {
+        canvas.put(int(x++), int(height - 1 - y), palette[index]);
     };
     while (reader.left() >= 2) {
         const int count = int(reader.u8());
         const int code = int(reader.u8());
         if (count > 0) {
-            if (y >= height || x + count > width)
+            // A four-bit run alternates the two indices of its byte.
+            const quint32 first = fourBits ? quint32(code) >> 4 : quint32(code);
+            const quint32 second = fourBits ? quint32(code) & 0x0F : first;
+            if (y >= height || x + count > width || first >= colours ||
+                (count > 1 && second >= colours))
                 return Kind::Damaged;
             for (int i = 0; i < count; ++i)
-                put(fourBits ? (i % 2 ? code & 0x0F : code >> 4) : code);
+                put(i % 2 ? second : first);
         } else if (code == 0) {
             if (x != width)
                 return Kind::Damaged;
@@ -105,15 +131,19 @@ PictureProblem::Kind followRuns(ByteReader &reader, const Header &header,
             if (y >= height || x + code > width)
                 return Kind::Damaged;
             for (int i = 0; i < code; ++i) {
-                const int byte = quint8(run[fourBits ? i / 2 : i]);
-                put(fourBits ? (i % 2 ? byte & 0x0F : byte >> 4) : byte);
+                const quint32 byte = quint8(run[fourBits ? i / 2 : i]);
+                const quint32 index = fourBits ? (i % 2 ? byte & 0x0F : byte >> 4) : byte;
+                if (index >= colours)
+                    return Kind::Damaged;
+                put(index);
             }
         }
     }
     return Kind::Incomplete;
 }
 
-void readPlainRows(QByteArrayView data, const Header &header, const std::array<QRgb, 256> &palette,
+// False when an index names a colour past the palette.
+bool readPlainRows(QByteArrayView data, const Header &header, const std::array<QRgb, 256> &palette,
                    Canvas &canvas)
 {
     std::vector<QRgb> out(size_t(header.width));
@@ -125,8 +155,10 @@ void readPlainRows(QByteArrayView data, const Header &header, const std::array<Q
         for (qint64 x = 0; x < header.width; ++x) {
             if (bits <= 8) {
                 const qint64 bit = x * bits;
-                const int index = (in[bit / 8] >> (8 - bits - bit % 8)) & ((1 << bits) - 1);
-                out[x] = palette[size_t(index)];
+                const quint32 index = (in[bit / 8] >> (8 - bits - bit % 8)) & ((1U << bits) - 1);
+                if (index >= header.paletteSize)
+                    return false;
+                out[x] = palette[index];
                 continue;
             }
             if (bits == 24) {
@@ -143,6 +175,7 @@ void readPlainRows(QByteArrayView data, const Header &header, const std::array<Q
         canvas.putRow(int(header.topDown ? row : header.height - 1 - row), out.data(),
                       int(header.width));
     }
+    return true;
 }
 
 // Whether every pixel's alpha is the value: many programs write a mask for alpha and leave
@@ -160,6 +193,21 @@ bool allAlphaAre(const QImage &image, int value)
 }
 
 } // namespace
+
+QSize claimedSize(QByteArrayView bytes)
+{
+    ByteReader reader(bytes);
+    reader.seek(fileHeader);
+    const bool core = reader.u32() == 12;
+    const qint64 width = core ? reader.u16() : qint32(reader.u32());
+    const qint64 height = core ? reader.u16() : qint32(reader.u32());
+    if (reader.ranOut())
+        return {};
+    const auto side = [](qint64 length) {
+        return int(qBound(qint64(0), qAbs(length), qint64(PictureLimits::maximumSide) + 1));
+    };
+    return {side(width), side(height)};
+}
 
 DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request)
 {
@@ -181,12 +229,12 @@ DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request)
     if (core) {
         header.width = reader.u16();
         signedHeight = reader.u16();
-        reader.skip(2);
+        header.planes = int(reader.u16());
         header.bitsPerPixel = int(reader.u16());
     } else {
         header.width = qint32(reader.u32());
         signedHeight = qint32(reader.u32());
-        reader.skip(2);
+        header.planes = int(reader.u16());
         header.bitsPerPixel = int(reader.u16());
         header.compression = reader.u32();
         reader.skip(12);
@@ -205,11 +253,12 @@ DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request)
 
     const int bits = header.bitsPerPixel;
     const bool bitsFit =
-        bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+        bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
     const bool runLength = header.compression == runLength8 || header.compression == runLength4;
     if (header.compression > bitFields)
         return refused({Kind::Unsupported, bmp}, size);
-    if (!bitsFit || (header.compression == bitFields && bits != 16 && bits != 32) ||
+    if (header.planes != 1 || !bitsFit ||
+        (header.compression == bitFields && bits != 16 && bits != 32) ||
         (runLength && (header.topDown || bits != (header.compression == runLength8 ? 8 : 4))))
         return refused({Kind::Damaged, bmp}, size);
 
@@ -223,32 +272,36 @@ DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request)
             header.channels[size_t(i)] = Channel(reader.u32());
         if (following)
             paletteStart += 12;
+        if (!masksAgree(header.channels, bits))
+            return refused({Kind::Damaged, bmp}, size);
     } else if (bits == 16) {
         header.channels = {Channel(0x7C00), Channel(0x03E0), Channel(0x001F), Channel()};
     } else if (bits == 32) {
         header.channels = {Channel(0xFF0000), Channel(0xFF00), Channel(0xFF), Channel()};
     }
 
+    // A palette picture's table holds the colours the header counts, or as many as its indices
+    // can name; any other picture may carry a table too, which is not needed. Either way the
+    // pixels follow the table.
+    const int entrySize = core ? 3 : 4;
+    const quint32 most = bits <= 8 ? 1U << bits : 0;
+    if (bits <= 8 && header.coloursUsed > most)
+        return refused({Kind::Damaged, bmp}, size);
+    const quint32 tableEntries = bits <= 8 && header.coloursUsed == 0 ? most : header.coloursUsed;
+    if (dataOffset < paletteStart + qint64(tableEntries) * entrySize)
+        return refused({Kind::Damaged, bmp}, size);
+    if (dataOffset > quint32(bytes.size()))
+        return refused({Kind::Incomplete, bmp}, size);
+
     std::array<QRgb, 256> palette;
-    palette.fill(qRgb(0, 0, 0));
     if (bits <= 8) {
-        const quint32 most = 1U << bits;
-        const quint32 entries =
-            header.coloursUsed == 0 ? most : qMin(header.coloursUsed, quint32(256));
-        const int entrySize = core ? 3 : 4;
+        header.paletteSize = tableEntries;
         reader.seek(paletteStart);
-        for (quint32 i = 0; i < entries; ++i) {
+        for (quint32 i = 0; i < tableEntries; ++i) {
             const QByteArrayView entry = reader.take(entrySize);
-            if (reader.ranOut())
-                return refused({Kind::Incomplete, bmp}, size);
             palette[i] = qRgb(quint8(entry[2]), quint8(entry[1]), quint8(entry[0]));
         }
     }
-
-    if (dataOffset > quint32(bytes.size()))
-        return refused({Kind::Incomplete, bmp}, size);
-    if (dataOffset < paletteStart)
-        return refused({Kind::Damaged, bmp}, size);
     const QByteArrayView data = bytes.sliced(dataOffset);
 
     const bool alpha = header.channels[3].isPresent() || runLength;
@@ -265,7 +318,8 @@ DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request)
         const qint64 rowBytes = (header.width * bits + 31) / 32 * 4;
         if (data.size() < rowBytes * header.height)
             return refused({Kind::Incomplete, bmp}, size);
-        readPlainRows(data, header, palette, canvas);
+        if (!readPlainRows(data, header, palette, canvas))
+            return refused({Kind::Damaged, bmp}, size);
     }
     QImage image = canvas.picture();
     if (alpha && allAlphaAre(image, runLength ? 255 : 0))

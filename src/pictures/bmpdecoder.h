@@ -9,10 +9,17 @@
 namespace BmpDecoder {
 
 // The picture, from the Windows and OS/2 1.x headers of 12, 40, 52, 56, 108 and 124 bytes,
-// stored bottom-up or top-down, in 1 to 32 bits a pixel, plain, with bit fields or
-// run-length coded. Run-length codes must fill every row exactly: a row ended early or
+// stored bottom-up or top-down, in 1, 2, 4, 8, 16, 24 or 32 bits a pixel, plain, with bit fields
+// or run-length coded. The fields that say how to read the pixels must agree: one plane, no more
+// colours than the indices can name, masks of one run of bits each that share none, pixel data
+// after the colour table; an index past the table is damage. The file's and the image's size
+// fields are not read. Run-length codes must fill every row exactly: a row ended early or
 // overfilled is damage; the pixels a delta jumps over are left transparent. The picture comes
 // reduced where the request allows.
 DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request);
+
+// The picture's width and height as the header says them, a top-down picture's height positive;
+// empty when the header is cut short.
+QSize claimedSize(QByteArrayView bytes);
 
 } // namespace BmpDecoder

@@ -19,6 +19,15 @@ Canvas::Canvas(QSize size, int factor, QImage::Format format)
     }
 }
 
+qint64 Canvas::peakBytes(QSize size, int factor)
+{
+    if (factor == 1)
+        return qint64(size.width()) * size.height() * 4;
+    const qint64 blocks =
+        qint64((size.width() + factor - 1) / factor) * ((size.height() + factor - 1) / factor);
+    return blocks * 4 * qint64(sizeof(quint16)) + blocks * 4;
+}
+
 qint64 Canvas::bytes() const
 {
     return m_factor == 1 ? qint64(m_full.width()) * m_full.height() * 4

@@ -14,6 +14,10 @@ public:
     // factor is 1, 2, 4 or 8. A pixel never drawn stays transparent.
     Canvas(QSize size, int factor, QImage::Format format);
 
+    // The most bytes a canvas of the size and factor holds at once: a reduced one holds its
+    // sums and the picture made from them together.
+    static qint64 peakBytes(QSize size, int factor);
+
     bool isNull() const { return m_factor == 1 && m_image.isNull(); }
     // The size the picture comes out at.
     QSize size() const { return m_size; }

@@ -4,6 +4,8 @@
 #include "pictures/picturereader.h"
 
 #include "pictures/bmpdecoder.h"
+#include "pictures/bytereader.h"
+#include "pictures/canvas.h"
 #include "pictures/gifdecoder.h"
 #include "pictures/jpegdecoder.h"
 #include "pictures/picturefile.h"
@@ -51,6 +53,33 @@ void keep(DecodedPicture &picture, const PictureRequest &request)
         picture.image = picture.image.copy(part);
 }
 
+// The logical screen's size, which the GIF decoder draws the first frame on; empty when the
+// header is cut short.
+QSize gifScreen(QByteArrayView bytes)
+{
+    ByteReader header(bytes);
+    header.seek(6);
+    const int width = int(header.u16());
+    const int height = int(header.u16());
+    return header.ranOut() ? QSize() : QSize(width, height);
+}
+
+// What a decoder that draws the whole picture on a canvas takes, the GIF's and the BMP's: the
+// canvas, a row of pixels, the copy of the part kept, and its own tables and the allocator's
+// rounding. A picture over the limits is refused before its canvas is made.
+qint64 canvasCost(QSize size, const PictureRequest &request)
+{
+    constexpr qint64 workingBytes = 2 * 1024 * 1024;
+    if (size.isEmpty() || size.width() > PictureLimits::maximumSide ||
+        size.height() > PictureLimits::maximumSide)
+        return workingBytes;
+    const int factor = request.reductionFor(size);
+    const QSize drawn((size.width() + factor - 1) / factor, (size.height() + factor - 1) / factor);
+    const QRect part = request.keptPart(drawn);
+    const qint64 copy = part.size() == drawn ? 0 : qint64(part.width()) * part.height() * 4;
+    return Canvas::peakBytes(size, factor) + qint64(size.width()) * 4 + copy + workingBytes;
+}
+
 } // namespace
 
 Format formatOf(QByteArrayView bytes)
@@ -75,9 +104,19 @@ DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request)
 
 qint64 memoryCost(QByteArrayView bytes, const PictureRequest &request)
 {
-    if (formatOf(bytes) == Format::Jpeg)
+    switch (formatOf(bytes)) {
+    case Format::Jpeg:
         return JpegDecoder::memoryCost(bytes, request);
-    return PictureLimits::maximumDecodeMegabytes * 1024 * 1024;
+    case Format::Png:
+        return PngDecoder::memoryCost(bytes, request);
+    case Format::Gif:
+        return canvasCost(gifScreen(bytes), request);
+    case Format::Bmp:
+        return canvasCost(BmpDecoder::claimedSize(bytes), request);
+    case Format::Unknown:
+        break;
+    }
+    return 0;
 }
 
 DecodedPicture decodeFile(const QString &fileName, const PictureRequest &request)

@@ -24,7 +24,7 @@ PictureProblem::Format formatOf(QByteArrayView bytes);
 DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request);
 
 // The most memory, in bytes, that decode() takes beside the bytes themselves, told cheaply from
-// the header: what a JPEG's header says it needs, the decoder's limit for the other formats.
+// the header: the picture's size, and for a JPEG how it is coded.
 qint64 memoryCost(QByteArrayView bytes, const PictureRequest &request);
 
 // The same for the file, named relative to the current folder or in full.

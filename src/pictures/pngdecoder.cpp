@@ -205,15 +205,21 @@ bool run(Session *session)
             const int rows = (height - pass.y + pass.dy - 1) / pass.dy;
             if (columns <= 0 || rows <= 0)
                 continue;
+            // The pass's first column at or right of the part's left edge.
+            const int first = (qMax(0, part.left() - pass.x) + pass.dx - 1) / pass.dx;
             for (int y = pass.y; y < height; y += pass.dy) {
                 png_read_row(reader, session->scratch.data(), nullptr);
-                for (int i = 0, x = pass.x; i < columns; ++i, x += pass.dx) {
-                    if (factor > 1)
+                if (factor > 1) {
+                    for (int i = 0, x = pass.x; i < columns; ++i, x += pass.dx)
                         session->reduced->put(x, y, row[i]);
-                    else if (part.contains(x, y))
-                        reinterpret_cast<QRgb *>(
-                            session->image.scanLine(y - part.top()))[x - part.left()] = row[i];
+                    continue;
                 }
+                if (y < part.top() || y > part.bottom())
+                    continue;
+                auto *line = reinterpret_cast<QRgb *>(session->image.scanLine(y - part.top()));
+                for (int i = first, x = pass.x + first * pass.dx; i < columns && x <= part.right();
+                     ++i, x += pass.dx)
+                    line[x - part.left()] = row[i];
             }
         }
         if (factor > 1)
@@ -224,7 +230,33 @@ bool run(Session *session)
     return true;
 }
 
+// libpng's and zlib's state, the compressed data read at once, and the allocator's rounding.
+constexpr qint64 workingBytes = 2 * 1024 * 1024;
+
 } // namespace
+
+qint64 memoryCost(QByteArrayView bytes, const PictureRequest &request)
+{
+    ByteReader header(bytes, ByteReader::Order::BigEndian);
+    header.seek(16);
+    const qint64 width = header.u32();
+    const qint64 height = header.u32();
+    // libpng refuses a header it cannot read, or a size over the limits, before it allocates.
+    if (header.ranOut() || width == 0 || height == 0 || width > PictureLimits::maximumSide ||
+        height > PictureLimits::maximumSide)
+        return workingBytes;
+    const QSize size{int(width), int(height)};
+    const QRect part = request.keptPart(size);
+    const int factor = request.reductionFor(size);
+    // Two rows of libpng's widest pixels, 16-bit RGBA, and one of the pixels handed over.
+    const qint64 rows = width * 8 * 2 + width * 4;
+    if (factor > 1)
+        return Canvas::peakBytes(size, factor) + rows + workingBytes;
+    const qint64 kept = qint64(part.width()) * part.height() * 4;
+    // The whole picture is read through a pointer to each of its rows.
+    const qint64 rowPointers = part.size() == size ? height * qint64(sizeof(png_bytep)) : 0;
+    return kept + rowPointers + rows + workingBytes;
+}
 
 DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request)
 {

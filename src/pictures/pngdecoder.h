@@ -15,4 +15,8 @@ namespace PngDecoder {
 // like are skipped unread, never inflated.
 DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request);
 
+// The most memory, in bytes, that decode() takes beside the bytes, told from the IHDR chunk
+// alone.
+qint64 memoryCost(QByteArrayView bytes, const PictureRequest &request);
+
 } // namespace PngDecoder

@@ -237,6 +237,9 @@ void TestPictureLoader::buttonShowsWhatTheWholePictureShows_data()
     QTest::newRow("PNG") << PictureCorpus::png({.size = {301, 250}});
     QTest::newRow("PNG, interlaced, with alpha")
         << PictureCorpus::png({.size = {301, 250}, .alpha = true, .interlaced = true});
+    // A centre whose top row is even, which the first six of Adam7's passes reach.
+    QTest::newRow("PNG, interlaced, centre from an even row")
+        << PictureCorpus::png({.size = {301, 252}, .interlaced = true});
     QTest::newRow("GIF") << PictureCorpus::gif({200, 180}, {250, 181});
     QTest::newRow("BMP") << PictureCorpus::written(PictureCorpus::pattern({120, 333}), "BMP");
 }

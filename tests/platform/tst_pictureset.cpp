@@ -212,6 +212,14 @@ void TestPictureSet::chargeBoundsTheDecode_data()
     QTest::newRow("components apart, 3000 x 2000") << jpeg({3000, 2000}, 422, false, true);
     QTest::newRow("PNG 4096 x 1024")
         << PictureCorpus::png({.size = {4096, 1024}, .alpha = true, .interlaced = true});
+    QTest::newRow("PNG 4096 x 1024, 16 bits with alpha")
+        << PictureCorpus::png({.size = {4096, 1024}, .depth = 16, .alpha = true});
+    QTest::newRow("PNG 4096^2, one colour")
+        << PictureCorpus::png({.size = {4096, 4096}, .flat = true});
+    QTest::newRow("BMP 4096^2 in 256 greys") << PictureCorpus::greyBmp({.size = {4096, 4096}});
+    QTest::newRow("BMP 4096 x 2048 in 24 bits")
+        << PictureCorpus::written(PictureCorpus::pattern({4096, 2048}), "BMP");
+    QTest::newRow("GIF on a screen of 4096^2") << PictureCorpus::gif({4096, 4096}, {4096, 4096});
 }
 
 #if defined(Q_OS_UNIX) && !defined(__SANITIZE_ADDRESS__)
