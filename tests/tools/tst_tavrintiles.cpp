@@ -176,6 +176,13 @@ void writePhotos(const QDir &work)
     for (const auto &[name, size] : shapes)
         QVERIFY(gradients(size).save(work.filePath(QLatin1StringView(name))));
     QVERIFY(gradients({1200, 900}).save(work.filePath(QStringLiteral("large.jpg")), "JPG", 95));
+    // Black and white pixels in turn: scaled down, grey; read one pixel in so many, not grey.
+    QImage fine(300, 300, QImage::Format_RGB32);
+    for (int y = 0; y < fine.height(); ++y) {
+        for (int x = 0; x < fine.width(); ++x)
+            fine.setPixel(x, y, (x + y) % 2 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    }
+    QVERIFY(fine.save(work.filePath(QStringLiteral("fine.png"))));
     QImage plain(300, 300, QImage::Format_RGB32);
     plain.fill(QColor(90, 90, 90));
     QVERIFY(plain.save(work.filePath(QStringLiteral("plain.png"))));
@@ -435,6 +442,9 @@ void TestTavrinTiles::command_data()
     QTest::newRow("a large JPEG, read reduced")
         << "large.jpg"
         << "set" << QStringList{"--no-numbers"} << false << 0 << "Tessere scritte in set.";
+    QTest::newRow("a photo of fine detail")
+        << "fine.png"
+        << "set" << QStringList() << false << 0 << "Tessere scritte in set.";
     QTest::newRow("140 pixels high")
         << "high140.png"
         << "set" << QStringList() << false << 0 << "Tessere scritte in set.";
