@@ -477,6 +477,8 @@ void TestTavrinTiles::command_data()
     QTest::newRow("a folder with a space")
         << "photo.png"
         << "le mie tessere" << QStringList() << false << 0 << "cd 'le mie tessere' && tavrin\n";
+    QTest::newRow("a folder named -") << "photo.png"
+                                      << "-" << QStringList() << false << 0 << "cd ./- && tavrin\n";
     QTest::newRow("a folder with a quote and a dollar")
         << "photo.png"
         << "l'album $HOME" << QStringList() << false << 0 << "cd 'l'\\''album $HOME' && tavrin\n";
