@@ -16,9 +16,9 @@ fi
 build_packages=(cmake make g++ qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
                 fonts-dejavu-core libjpeg62-turbo-dev libpng-dev zlib1g-dev)
 # The suite's check of the Debian package, which is also the README's cpack step: dpkg-shlibdeps
-# works out the package's dependencies, and CPack asks file which files are programs. The BMP
-# decoder's test has its files written and read back by Pillow (for Debian's own python3),
-# ImageMagick and netpbm.
+# works out the package's dependencies, and CPack asks file which files are programs. The picture
+# decoders' files and the tiles that tavrin-tiles cuts are written and read back by tools no one
+# here wrote: Pillow (for Debian's own python3), ImageMagick and netpbm.
 test_packages=(file dpkg-dev desktop-file-utils python3-pil imagemagick netpbm)
 # The test command checks the formatting first.
 format_packages=(clang-format)

@@ -1,14 +1,18 @@
 // The player's sets: one photo makes one set, made once and whole; the newest 32 stay, the one a
 // game plays in too, and what an interrupted run left is cleared away.
 #include "folderuse.h"
+#include "photocut.h"
 #include "setstore.h"
 #include "tileset.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <thread>
 
 class TestSetStore : public QObject
 {
@@ -16,7 +20,10 @@ class TestSetStore : public QObject
 
 private slots:
     void onePhotoMakesOneSet();
+    void photosApartByOnePixelMakeTwoSets_data();
+    void photosApartByOnePixelMakeTwoSets();
     void aSetAppearsWholeOrNotAtAll();
+    void aSecondRunWaitsItsTurn();
     void leftoversAreCleared();
     void theNewestStay_data();
     void theNewestStay();
@@ -48,6 +55,17 @@ QStringList entriesOf(const QString &folder)
 bool age(const QString &folder, int minutes)
 {
     return FolderUse::setTime(folder, QDateTime::currentDateTimeUtc().addSecs(-60 * minutes));
+}
+
+// A photo of gradients, so that no two of its pixels are alike.
+QImage photoOf(QSize size)
+{
+    QImage photo(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            photo.setPixel(x, y, qRgb(x * 255 / size.width(), y * 255 / size.height(), 128));
+    }
+    return photo;
 }
 
 SetStore::Placed place(const QString &root, int set)
@@ -86,6 +104,48 @@ void TestSetStore::onePhotoMakesOneSet()
     QCOMPARE(entriesOf(root), sets);
 }
 
+void TestSetStore::photosApartByOnePixelMakeTwoSets_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("changed");
+    QTest::addColumn<int>("sets");
+    // No point on the first row of the photo, nor of a tile.
+    QTest::newRow("the same photo twice") << QSize(140, 140) << QPoint(-1, -1) << 1;
+    QTest::newRow("one pixel apart, in the middle of the board")
+        << QSize(140, 140) << QPoint(80, 100) << 2;
+    QTest::newRow("one pixel apart, on the last row") << QSize(140, 140) << QPoint(20, 139) << 2;
+    QTest::newRow("one pixel apart, scaled down with the photo")
+        << QSize(300, 200) << QPoint(150, 170) << 2;
+}
+
+// As tavrin-tiles --play makes a set of a photo: what the game would show names the set.
+void TestSetStore::photosApartByOnePixelMakeTwoSets()
+{
+    QFETCH(QSize, size);
+    QFETCH(QPoint, changed);
+    QFETCH(int, sets);
+    QTemporaryDir work;
+    QImage photo = photoOf(size);
+    QVERIFY(photo.save(work.filePath(QStringLiteral("first.png"))));
+    if (changed.x() >= 0)
+        photo.setPixel(changed, qRgb(255, 255, 255));
+    QVERIFY(photo.save(work.filePath(QStringLiteral("second.png"))));
+    const QString root = work.filePath(QStringLiteral("sets"));
+
+    QStringList folders;
+    for (const QString &name : {QStringLiteral("first.png"), QStringLiteral("second.png")}) {
+        const PhotoCut::Result cut = PhotoCut::cut(work.filePath(name), true);
+        QCOMPARE(cut.error, QString());
+        SetStore store(root);
+        const SetStore::Placed placed = store.place(cut.pieces);
+        QCOMPARE(placed.error, QString());
+        folders.append(placed.folder);
+    }
+
+    QCOMPARE(folders[0] != folders[1], sets == 2);
+    QCOMPARE(entriesOf(root).size(), sets);
+}
+
 void TestSetStore::aSetAppearsWholeOrNotAtAll()
 {
     QTemporaryDir work;
@@ -100,6 +160,30 @@ void TestSetStore::aSetAppearsWholeOrNotAtAll()
     QVERIFY2(placed.error.contains(QStringLiteral("9.jpg")), qPrintable(placed.error));
     QCOMPARE(placed.folder, QString());
     QCOMPARE(entriesOf(root), QStringList{QStringLiteral(".lock")});
+}
+
+// Two launches at the same moment: the second waits while the first holds the store, then makes
+// its set.
+void TestSetStore::aSecondRunWaitsItsTurn()
+{
+    QTemporaryDir work;
+    const QString root = work.filePath(QStringLiteral("sets"));
+    QVERIFY(QDir().mkpath(root));
+    QLockFile first(QDir(root).filePath(QStringLiteral(".lock")));
+    QVERIFY(first.tryLock(0));
+
+    SetStore::Placed placed;
+    std::thread second([&] {
+        SetStore store(root);
+        placed = store.place(piecesOf(1));
+    });
+    // Far longer than the second takes to reach the lock, far shorter than it waits for it.
+    QTest::qSleep(1000);
+    first.unlock();
+    second.join();
+
+    QCOMPARE(placed.error, QString());
+    QCOMPARE(QDir(placed.folder).entryList(QDir::Files).size(), 16);
 }
 
 void TestSetStore::leftoversAreCleared()
@@ -189,5 +273,6 @@ void TestSetStore::theNewestStay()
     }
 }
 
-QTEST_GUILESS_MAIN(TestSetStore)
+// The sets are cut with their numbers drawn, which takes the fonts of a GUI application.
+QTEST_MAIN(TestSetStore)
 #include "tst_setstore.moc"

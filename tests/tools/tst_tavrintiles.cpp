@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <utility>
+
 #ifdef Q_OS_UNIX
 #include "limitedrun.h"
 
@@ -143,6 +146,48 @@ Run runTiles(const QString &folder, const QStringList &arguments,
                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))};
 }
 
+// A photo of smooth gradients, one a colour: red across, green down, blue in waves, so that
+// every square of it differs from every other, and two tools' ways of scaling it down agree
+// within JPEG's losses.
+QImage gradients(QSize size)
+{
+    QImage photo(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const double waves =
+                std::sin(x * 32.0 / size.width()) * std::cos(y * 24.0 / size.height());
+            line[x] = qRgb(x * 255 / (size.width() - 1), y * 255 / (size.height() - 1),
+                           int(128 + 90 * waves));
+        }
+    }
+    return photo;
+}
+
+// The photos the command's rows cut, by the names the rows give them.
+void writePhotos(const QDir &work)
+{
+    QVERIFY(quarters().save(work.filePath(QStringLiteral("photo.png"))));
+    QVERIFY(gradients({100, 300}).save(work.filePath(QStringLiteral("small.png"))));
+    const QList<std::pair<const char *, QSize>> shapes{
+        {"landscape.png", {420, 280}}, {"portrait.png", {280, 420}}, {"square.png", {300, 300}},
+        {"high140.png", {230, 140}},   {"wide140.png", {140, 230}},  {"high139.png", {230, 139}},
+        {"wide139.png", {139, 230}}};
+    for (const auto &[name, size] : shapes)
+        QVERIFY(gradients(size).save(work.filePath(QLatin1StringView(name))));
+    QVERIFY(gradients({1200, 900}).save(work.filePath(QStringLiteral("large.jpg")), "JPG", 95));
+    // Black and white pixels in turn: scaled down, grey; read one pixel in so many, not grey.
+    QImage fine(300, 300, QImage::Format_RGB32);
+    for (int y = 0; y < fine.height(); ++y) {
+        for (int x = 0; x < fine.width(); ++x)
+            fine.setPixel(x, y, (x + y) % 2 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    }
+    QVERIFY(fine.save(work.filePath(QStringLiteral("fine.png"))));
+    QImage plain(300, 300, QImage::Format_RGB32);
+    plain.fill(QColor(90, 90, 90));
+    QVERIFY(plain.save(work.filePath(QStringLiteral("plain.png"))));
+}
+
 #ifdef Q_OS_UNIX
 struct RawRun
 {
@@ -210,6 +255,89 @@ Peak peakOf(const QString &folder, const QStringList &arguments)
         peak.cpuSeconds = figures[2].toDouble();
     }
     return peak;
+}
+
+// What Pillow finds in the set cut from the photo: how far each picture is from its own cut of
+// the photo, and on a plain photo the number each reads as. What is wrong, or the empty text.
+QString cutProblem(const QString &photo, const QString &set, bool numbered, bool readNumbers)
+{
+    QStringList arguments{QStringLiteral(TAVRIN_TILES_BY_PILLOW), photo, set};
+    if (readNumbers)
+        arguments.append(QStringLiteral("--read-numbers"));
+    QProcess pillow;
+    pillow.start(QStringLiteral(TAVRIN_SYSTEM_PYTHON), arguments);
+    if (!pillow.waitForFinished(60000) || pillow.exitCode() != 0)
+        return QStringLiteral("Pillow failed: ") + QString::fromUtf8(pillow.readAllStandardError());
+    const QStringList lines =
+        QString::fromUtf8(pillow.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    // Tiles 1 to 15, then the gap, which carries no number.
+    const QStringList numbers{"1", "2",  "3",  "4",  "5",  "6",  "7",  "8",
+                              "9", "10", "11", "12", "13", "14", "15", "none"};
+    if (lines.size() != 16)
+        return QStringLiteral("Pillow says: ") + lines.join(u'\n');
+    for (int i = 0; i < 16; ++i) {
+        const QStringList fields = lines[i].split(u' ');
+        if (fields.size() < 3 || fields[0] != QString::number(i))
+            return QStringLiteral("Pillow says: ") + lines[i];
+        // JPEG at quality 92 and two ways of scaling stay within 4 of 765 a pixel on average;
+        // a number changes its corner by far more.
+        const double away = fields[1].toDouble();
+        const double corner = fields[2].toDouble();
+        const bool hasNumber = numbered && i < 15;
+        if (away > 4 || (hasNumber ? corner < 8 : corner > 4))
+            return QStringLiteral("%1.jpg is not Pillow's cut of %2 (%3 numbers): %4")
+                .arg(i)
+                .arg(QFileInfo(photo).fileName(), hasNumber ? "with" : "without", lines[i]);
+        if (readNumbers && fields.value(3) != numbers[i])
+            return QStringLiteral("%1.jpg reads as %2, not %3")
+                .arg(i)
+                .arg(fields.value(3), numbers[i]);
+    }
+    return {};
+}
+
+// The JPEG quality of each picture of the set, as ImageMagick reads it from the file's tables.
+QStringList qualitiesOf(const QDir &set)
+{
+    QStringList arguments{QStringLiteral("-format"), QStringLiteral("%Q\n")};
+    for (int i = 0; i < 16; ++i)
+        arguments.append(set.filePath(QStringLiteral("%1.jpg").arg(i)));
+    QProcess identify;
+    identify.start(QStringLiteral(TAVRIN_IDENTIFY), arguments);
+    if (!identify.waitForFinished(30000))
+        return {QStringLiteral("identify did not finish")};
+    return QString::fromUtf8(identify.readAllStandardOutput() + identify.readAllStandardError())
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Runs the advice, the last line the command printed, in a POSIX shell in the folder where the
+// command ran, with a stand-in for the game that notes the folder it starts in. That folder, or
+// what went wrong.
+QString adviceStartsIn(const QString &output, const QString &work)
+{
+    const QString advice = output.trimmed().split(u'\n').last().trimmed();
+    QTemporaryDir bin;
+    QFile game(bin.filePath(QStringLiteral("tavrin")));
+    if (!game.open(QIODevice::WriteOnly))
+        return QStringLiteral("no stand-in for the game");
+    game.write("#!/bin/sh\npwd -P >\"$STARTED_IN\"\n");
+    game.close();
+    game.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"),
+                       bin.path() + u':' + environment.value(QStringLiteral("PATH")));
+    environment.insert(QStringLiteral("STARTED_IN"), bin.filePath(QStringLiteral("started")));
+    QProcess shell;
+    shell.setProcessEnvironment(environment);
+    shell.setWorkingDirectory(work);
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), advice});
+    if (!shell.waitForFinished(30000) || shell.exitCode() != 0)
+        return QStringLiteral("the shell, running %1, says: %2")
+            .arg(advice, QString::fromUtf8(shell.readAllStandardError()));
+    QFile started(bin.filePath(QStringLiteral("started")));
+    if (!started.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1 did not start the game").arg(advice);
+    return QString::fromUtf8(started.readAll()).trimmed();
 }
 #endif
 
@@ -293,41 +421,99 @@ void TestTavrinTiles::command_data()
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("setThere");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("says");
 
     QTest::newRow("a whole set") << "photo.png"
-                                 << "set" << QStringList() << 0 << "cd ";
+                                 << "set" << QStringList() << false << 0 << "cd set && tavrin\n";
     QTest::newRow("no numbers") << "photo.png"
-                                << "set" << QStringList{"--no-numbers"} << 0 << "tavrin";
+                                << "set" << QStringList{"--no-numbers"} << false << 0
+                                << "Tessere scritte in set.";
+    QTest::newRow("a landscape photo")
+        << "landscape.png"
+        << "set" << QStringList() << false << 0 << "Tessere scritte in set.";
+    QTest::newRow("a portrait photo")
+        << "portrait.png"
+        << "set" << QStringList() << false << 0 << "Tessere scritte in set.";
+    QTest::newRow("a square photo")
+        << "square.png"
+        << "set" << QStringList() << false << 0 << "Tessere scritte in set.";
+    QTest::newRow("a large JPEG, read reduced")
+        << "large.jpg"
+        << "set" << QStringList{"--no-numbers"} << false << 0 << "Tessere scritte in set.";
+    QTest::newRow("a photo of fine detail")
+        << "fine.png"
+        << "set" << QStringList() << false << 0 << "Tessere scritte in set.";
+    QTest::newRow("140 pixels high")
+        << "high140.png"
+        << "set" << QStringList() << false << 0 << "Tessere scritte in set.";
+    QTest::newRow("140 pixels wide")
+        << "wide140.png"
+        << "set" << QStringList{"--no-numbers"} << false << 0 << "Tessere scritte in set.";
+    QTest::newRow("139 pixels high")
+        << "high139.png"
+        << "set" << QStringList() << false << 1
+        << "tavrin-tiles: l'immagine \"high139.png\" (230 × 139 pixel) è più piccola del "
+           "tabellone: il lato più corto deve avere almeno 140 pixel\n";
+    QTest::newRow("139 pixels wide")
+        << "wide139.png"
+        << "set" << QStringList() << false << 1
+        << "tavrin-tiles: l'immagine \"wide139.png\" (139 × 230 pixel) è più piccola del "
+           "tabellone: il lato più corto deve avere almeno 140 pixel\n";
+    QTest::newRow("the numbers on a plain photo")
+        << "plain.png"
+        << "set" << QStringList() << false << 0 << "Tessere scritte in set.";
+    QTest::newRow("--force over a set")
+        << "landscape.png"
+        << "set" << QStringList{"--force"} << true << 0 << "Tessere scritte in set.";
+    QTest::newRow("a set there already")
+        << "landscape.png"
+        << "set" << QStringList() << true << 1
+        << "tavrin-tiles: nella cartella \"set\" ci sono già 0.jpg, 1.jpg, 2.jpg, 3.jpg, 4.jpg, "
+           "5.jpg, 6.jpg, 7.jpg, 8.jpg, 9.jpg, 10.jpg, 11.jpg, 12.jpg, 13.jpg, 14.jpg, 15.jpg; "
+           "per sostituirle usa --force\n";
+#ifdef Q_OS_UNIX
+    QTest::newRow("a folder with a space")
+        << "photo.png"
+        << "le mie tessere" << QStringList() << false << 0 << "cd 'le mie tessere' && tavrin\n";
+    QTest::newRow("a folder named -") << "photo.png"
+                                      << "-" << QStringList() << false << 0 << "cd ./- && tavrin\n";
+    QTest::newRow("a folder with a quote and a dollar")
+        << "photo.png"
+        << "l'album $HOME" << QStringList() << false << 0 << "cd 'l'\\''album $HOME' && tavrin\n";
+#endif
 #ifdef Q_OS_WIN
     // Windows' two shells start a program in a folder each in its own way.
     QTest::newRow("help") << ""
-                          << "" << QStringList{"--help"} << 0 << "cd /d \"CARTELLA\" && \"";
+                          << "" << QStringList{"--help"} << false << 0
+                          << "cd /d \"CARTELLA\" && \"";
     QTest::newRow("help for PowerShell")
         << ""
-        << "" << QStringList{"--help"} << 0 << "-WorkingDirectory 'CARTELLA'";
+        << "" << QStringList{"--help"} << false << 0 << "-WorkingDirectory 'CARTELLA'";
 #else
     QTest::newRow("help") << ""
-                          << "" << QStringList{"--help"} << 0 << "cd CARTELLA && tavrin";
+                          << "" << QStringList{"--help"} << false << 0 << "cd CARTELLA && tavrin";
 #endif
-    QTest::newRow("help in UTF-8") << ""
-                                   << "" << QStringList{"--help"} << 0 << "scurito, è la casella";
+    QTest::newRow("help in UTF-8")
+        << ""
+        << "" << QStringList{"--help"} << false << 0 << "scurito, è la casella";
     QTest::newRow("help with --play, which needs no desktop for it")
         << ""
-        << "" << QStringList{"--play", "--help"} << 0 << "--play        taglia IMMAGINE";
+        << "" << QStringList{"--play", "--help"} << false << 0 << "--play        taglia IMMAGINE";
     QTest::newRow("missing picture") << "missing.png"
-                                     << "set" << QStringList() << 1 << "missing.png";
+                                     << "set" << QStringList() << false << 1 << "missing.png";
     QTest::newRow("not a picture") << "words.png"
-                                   << "set" << QStringList() << 1 << "words.png";
+                                   << "set" << QStringList() << false << 1 << "words.png";
     QTest::newRow("smaller than the board") << "small.png"
-                                            << "set" << QStringList() << 1 << "140";
-    QTest::newRow("folder under a file") << "photo.png"
-                                         << "words.png/set" << QStringList() << 1 << "cartella";
+                                            << "set" << QStringList() << false << 1 << "140";
+    QTest::newRow("folder under a file")
+        << "photo.png"
+        << "words.png/set" << QStringList() << false << 1 << "cartella";
     QTest::newRow("no folder") << "photo.png"
-                               << "" << QStringList() << 2 << "--help";
+                               << "" << QStringList() << false << 2 << "--help";
     QTest::newRow("unknown option") << "photo.png"
-                                    << "set" << QStringList{"--big"} << 2 << "--big";
+                                    << "set" << QStringList{"--big"} << false << 2 << "--big";
 }
 
 void TestTavrinTiles::command()
@@ -335,16 +521,18 @@ void TestTavrinTiles::command()
     QFETCH(QString, picture);
     QFETCH(QString, folder);
     QFETCH(QStringList, options);
+    QFETCH(bool, setThere);
     QFETCH(int, status);
     QFETCH(QString, says);
 
     QTemporaryDir work;
-    quarters().save(work.filePath(QStringLiteral("photo.png")));
-    QImage(100, 300, QImage::Format_RGB32).save(work.filePath(QStringLiteral("small.png")));
+    writePhotos(QDir(work.path()));
     QFile words(work.filePath(QStringLiteral("words.png")));
     QVERIFY(words.open(QIODevice::WriteOnly));
     words.write("no picture here");
     words.close();
+    if (setThere)
+        QCOMPARE(runTiles(work.path(), {QStringLiteral("photo.png"), folder}).status, 0);
 
     QStringList arguments = options;
     for (const QString &operand : {picture, folder}) {
@@ -366,15 +554,28 @@ void TestTavrinTiles::command()
     QCOMPARE(process.exitCode(), status);
     QVERIFY2(output.contains(says), qPrintable(output));
     const bool wrote = status == 0 && !folder.isEmpty();
-    const QDir set(work.filePath(QStringLiteral("set")));
-    QCOMPARE(set.entryList(QDir::Files).size(), wrote ? 16 : 0);
-    if (wrote && !options.contains(QStringLiteral("--no-numbers"))) {
+    const QDir set(work.filePath(folder.isEmpty() ? QStringLiteral("set") : folder));
+    QCOMPARE(set.entryList(QDir::Files).size(), wrote || setThere ? 16 : 0);
+    if (!wrote && !setThere)
+        return;
+    // A set refused keeps the pictures of the photo it was cut from.
+    const QString shown = wrote ? picture : QStringLiteral("photo.png");
+    const bool numbered = !wrote || !options.contains(QStringLiteral("--no-numbers"));
+    if (numbered && shown == QStringLiteral("photo.png")) {
         QList<QImage> written;
         for (int i = 0; i < 16; ++i)
             written.append(QImage(set.filePath(QStringLiteral("%1.jpg").arg(i))));
         const QString problem = numbersProblem(written);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
+#ifdef Q_OS_UNIX
+    const QString problem = cutProblem(work.filePath(shown), set.path(), numbered,
+                                       shown == QStringLiteral("plain.png"));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(qualitiesOf(set), QStringList(16, QStringLiteral("92")));
+    if (wrote)
+        QCOMPARE(adviceStartsIn(output, work.path()), QFileInfo(set.path()).canonicalFilePath());
+#endif
 }
 
 void TestTavrinTiles::refusedPictureWritesNothing_data()

@@ -307,6 +307,11 @@ void TestOwnPhoto::dialogChoosesThePhoto()
     QFETCH(bool, chosen);
     writePhoto(QDir(pictures()).filePath(QStringLiteral("IMG_0042.JPG")), "JPG");
     writePhoto(QDir(pictures()).filePath(QStringLiteral("ritratto.png")));
+    // Every kind the game reads is listed, whatever the case of its name; the dialog goes by the
+    // name alone.
+    writeBytes(QDir(pictures()).filePath(QStringLiteral("gatto.gif")), "GIF89a");
+    writeBytes(QDir(pictures()).filePath(QStringLiteral("SCHIZZO.BMP")), "BM");
+    writeBytes(QDir(pictures()).filePath(QStringLiteral("vecchia.jpeg")), "\xFF\xD8");
     writeBytes(QDir(pictures()).filePath(QStringLiteral("appunti.txt")), "non una foto");
     writeBytes(QDir(pictures()).filePath(QStringLiteral("disegno.svg")),
                "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
@@ -316,7 +321,7 @@ void TestOwnPhoto::dialogChoosesThePhoto()
     QStringList listed;
     whenDialogOpens([&](QFileDialog *dialog) {
         openedIn = dialog->directory().absolutePath();
-        listed = listedIn(dialog, 3);
+        listed = listedIn(dialog, 6);
         auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         if (!buttons || !name) {
@@ -333,8 +338,9 @@ void TestOwnPhoto::dialogChoosesThePhoto()
     const int status = PlayCommand(QStringLiteral(TAVRIN_COMMAND), sets()).run(QString());
 
     QCOMPARE(openedIn, pictures());
-    QCOMPARE(listed, QStringList({QStringLiteral("IMG_0042.JPG"), QStringLiteral("Vacanze"),
-                                  QStringLiteral("ritratto.png")}));
+    QCOMPARE(listed, QStringList({QStringLiteral("IMG_0042.JPG"), QStringLiteral("SCHIZZO.BMP"),
+                                  QStringLiteral("Vacanze"), QStringLiteral("gatto.gif"),
+                                  QStringLiteral("ritratto.png"), QStringLiteral("vecchia.jpeg")}));
     QCOMPARE(status, 0);
     if (!chosen) {
         QVERIFY(!QFileInfo::exists(data()));

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -41,6 +42,24 @@ QString tr(const char *text)
     return QCoreApplication::translate("tavrin-tiles", text);
 }
 
+#ifndef Q_OS_WIN
+// The folder as one word of a POSIX shell: a name of letters, digits and the signs no shell reads
+// stays as it is, to be read easily; any other goes between single quotes, inside which a shell
+// takes all as it is but a quote, which is closed, escaped and opened again. cd takes a name
+// that starts with '-' for an option.
+QString shellWord(const QString &folder)
+{
+    const QString safe = QStringLiteral("/._-+,:@%=");
+    const bool plain =
+        !folder.isEmpty() && std::all_of(folder.cbegin(), folder.cend(), [&](QChar c) {
+            return c.isLetterOrNumber() || safe.contains(c);
+        });
+    const QString word =
+        plain ? folder : u'\'' + QString(folder).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+    return folder.startsWith(u'-') ? QStringLiteral("./") + word : word;
+}
+#endif
+
 // How to play with the tiles of the folder given, in the shells of the system it runs on: the
 // game reads its pictures from the folder it starts in.
 QString playAdvice(const QString &folder)
@@ -59,7 +78,7 @@ QString playAdvice(const QString &folder)
               "  Start-Process %3 -WorkingDirectory %4\n")
         .arg(folder, game, single(game), single(folder));
 #else
-    return tr("Per giocare con le nuove tessere:\n\n  cd %1 && tavrin\n").arg(folder);
+    return tr("Per giocare con le nuove tessere:\n\n  cd %1 && tavrin\n").arg(shellWord(folder));
 #endif
 }
 

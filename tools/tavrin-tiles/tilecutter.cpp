@@ -4,8 +4,10 @@
 #include "tilegeometry.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 
 namespace TileCutter {
 
@@ -27,6 +29,16 @@ void drawNumber(QImage &piece, int number)
     painter.fillPath(path, Qt::white);
 }
 
+// A JPEG holds no transparency. The game draws a picture's transparent parts over the face of
+// its button, in the desktop's colours, so the set shows that face there.
+QImage overButtonFace(const QImage &board)
+{
+    QImage flat(board.size(), QImage::Format_RGB32);
+    flat.fill(QGuiApplication::palette().color(QPalette::Button));
+    QPainter(&flat).drawImage(0, 0, board);
+    return flat;
+}
+
 void dim(QImage &piece)
 {
     QPainter painter(&piece);
@@ -44,13 +56,18 @@ QList<QImage> cut(QImage picture, bool numbered)
 {
     Q_ASSERT(isLargeEnough(picture));
     const int square = qMin(picture.width(), picture.height());
-    picture.convertTo(QImage::Format_RGB32);
+    // Premultiplied, so that scaling weighs each pixel's colour by its opacity.
+    const QImage::Format format =
+        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    picture.convertTo(format);
     const int left = (picture.width() - square) / 2;
     const int top = (picture.height() - square) / 2;
     const QImage centre(picture.constScanLine(top) + left * 4, square, square,
-                        picture.bytesPerLine(), QImage::Format_RGB32);
-    const QImage board = centre.scaled(TileGeometry::boardSide, TileGeometry::boardSide,
-                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                        picture.bytesPerLine(), format);
+    QImage board = centre.scaled(TileGeometry::boardSide, TileGeometry::boardSide,
+                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (board.hasAlphaChannel())
+        board = overButtonFace(board);
 
     QList<QImage> cutPieces;
     for (int i = 0; i < pieces; ++i) {
