@@ -82,12 +82,11 @@ struct Palette
 class Lzw
 {
 public:
-    Lzw(int minimumCodeSize, const Palette &palette, Placement &placement, qint64 &steps)
+    Lzw(int minimumCodeSize, const Palette &palette, Placement &placement)
         : m_minimumCodeSize(minimumCodeSize)
         , m_clear(1 << minimumCodeSize)
         , m_palette(palette)
         , m_placement(placement)
-        , m_steps(steps)
     {
         // The literal entries never change: a clear code leaves them as they are.
         for (int code = 0; code < m_clear; ++code)
@@ -96,6 +95,7 @@ public:
     }
 
     int codeSize() const { return m_codeSize; }
+    qint64 steps() const { return m_steps; }
 
     Codes take(int code)
     {
@@ -157,7 +157,7 @@ private:
     int m_clear;
     const Palette &m_palette;
     Placement &m_placement;
-    qint64 &m_steps;
+    qint64 m_steps = 0;
     int m_codeSize = 0;
     int m_next = 0;
     int m_previous = -1;
@@ -184,6 +184,37 @@ void skipSubBlocks(ByteReader &reader, qint64 &steps)
         ++steps;
         reader.skip(length);
     }
+}
+
+// Feeds the frame's data blocks to the LZW decoder until the frame is full, a code is broken,
+// or the data ends (Ended, whether by its end code, its blocks' end or the file's).
+Codes readCodes(ByteReader &reader, Lzw &lzw, qint64 &steps)
+{
+    quint32 bits = 0;
+    int bitCount = 0;
+    for (quint32 length = reader.u8(); length != 0; length = reader.u8()) {
+        ++steps;
+        // A block cut short may still hold the last pixel.
+        const QByteArrayView block = reader.take(length);
+        for (const char byte : block) {
+            ++steps;
+            bits |= quint32(quint8(byte)) << bitCount;
+            bitCount += 8;
+            for (int size = lzw.codeSize(); bitCount >= size; size = lzw.codeSize()) {
+                const int code = int(bits & ((1U << size) - 1));
+                bits >>= size;
+                bitCount -= size;
+                const Codes taken = lzw.take(code);
+                // The picture ends with its last pixel; what follows is not its own, as the
+                // bytes after a JPEG's end are not.
+                if (taken != Codes::Going)
+                    return taken;
+            }
+        }
+        if (reader.ranOut())
+            break;
+    }
+    return Codes::Ended;
 }
 
 DecodedPicture decodeCounting(QByteArrayView bytes, const PictureRequest &request, qint64 &steps)
@@ -264,38 +295,13 @@ DecodedPicture decodeCounting(QByteArrayView bytes, const PictureRequest &reques
                        screen);
 
     Placement placement(frame, frameFlags & 0x40, screen, canvas);
-    Lzw lzw(minimumCodeSize, palette, placement, steps);
-    quint32 bits = 0;
-    int bitCount = 0;
-    for (quint32 length = reader.u8(); length != 0; length = reader.u8()) {
-        ++steps;
-        // A block cut short may still hold the last pixel.
-        const QByteArrayView block = reader.take(length);
-        for (const char byte : block) {
-            ++steps;
-            bits |= quint32(quint8(byte)) << bitCount;
-            bitCount += 8;
-            while (bitCount >= lzw.codeSize()) {
-                const int code = int(bits & ((1U << lzw.codeSize()) - 1));
-                bits >>= lzw.codeSize();
-                bitCount -= lzw.codeSize();
-                switch (lzw.take(code)) {
-                case Codes::Going:
-                    continue;
-                case Codes::Broken:
-                    return refused({Kind::Damaged, gif}, screen);
-                case Codes::Ended:
-                    return refused({Kind::Incomplete, gif}, screen);
-                case Codes::Full:
-                    // The picture ends with its last pixel; what follows is not its own, as
-                    // the bytes after a JPEG's end are not.
-                    return {canvas.picture(), canvas.size(), {}};
-                }
-            }
-        }
-        if (reader.ranOut())
-            break;
-    }
+    Lzw lzw(minimumCodeSize, palette, placement);
+    const Codes end = readCodes(reader, lzw, steps);
+    steps += lzw.steps();
+    if (end == Codes::Broken)
+        return refused({Kind::Damaged, gif}, screen);
+    if (end == Codes::Full)
+        return {canvas.picture(), canvas.size(), {}};
     return refused({Kind::Incomplete, gif}, screen);
 }
 

@@ -382,6 +382,10 @@ void TestPictureCorpus::verdicts_data()
     // picture whose data ran to its last pixel is whole, whatever is cut after it.
     whole("GIF cut after its last pixel, inside its last data block", gif.chopped(3));
     whole("GIF without its blocks' end and trailer", gif.chopped(2));
+    // Each clear code makes no pixel, and costs no more than its bits: 0.2 s for the largest
+    // file taken (tests/pictures holds its count of steps to the bound).
+    whole("32 MB GIF of 12-bit clear codes before its one pixel",
+          PictureCorpus::gifOfClearCodes(32 * 1024 * 1024 - 16, 11), {1, 1});
     refused("GIF cut inside its last data block, before its last pixel", gif.chopped(4),
             Kind::Incomplete, size,
             QStringLiteral("l'immagine GIF è incompleta: i suoi dati finiscono prima della fine "
