@@ -187,7 +187,8 @@ void skipSubBlocks(ByteReader &reader, qint64 &steps)
 }
 
 // Feeds the frame's data blocks to the LZW decoder until the frame is full, a code is broken,
-// or the data ends (Ended, whether by its end code, its blocks' end or the file's).
+// or the data ends (Ended, whether by its end code, its blocks' end or the file's: a block cut
+// short gives what it holds, and the length read after it 0).
 Codes readCodes(ByteReader &reader, Lzw &lzw, qint64 &steps)
 {
     quint32 bits = 0;
@@ -211,8 +212,6 @@ Codes readCodes(ByteReader &reader, Lzw &lzw, qint64 &steps)
                     return taken;
             }
         }
-        if (reader.ranOut())
-            break;
     }
     return Codes::Ended;
 }
