@@ -1,9 +1,11 @@
 // The GIF decoder against files that encoders no one here wrote made, each compared pixel by
 // pixel with its maker's own reading of the first frame: Pillow's and ImageMagick's, written at
 // test time on a fixed seed by gifsbyothers.py, and giflib's, written here through its library
-// on a fixed seed. Between them: palettes of 2 to 256 colours, codes of 2 to 12 bits that grow
+// on a fixed seed; and giflib's reading of one file written here, whose code table stays full.
+// Between them: palettes of 2 to 256 colours, codes of 2 to 12 bits that grow
 // with and without clear codes, interlaced frames, transparent colours, local palettes, frames
 // on part of a larger screen, and later frames that must change nothing.
+#include "fulltablegif.h"
 #include "giflibfiles.h"
 #include "pictures/gifdecoder.h"
 #include "pictures/picturereader.h"
@@ -25,6 +27,7 @@ private slots:
     void byPillowAndImageMagick();
     void byGiflib_data();
     void byGiflib();
+    void tableFullWithoutClear();
 };
 
 namespace {
@@ -140,6 +143,15 @@ void TestGifEncoders::byGiflib()
 {
     QFETCH(QByteArray, gif);
     QFETCH(QImage, expected);
+    QVERIFY(!expected.isNull());
+    compare(gif, expected);
+}
+
+void TestGifEncoders::tableFullWithoutClear()
+{
+    // Written here, as no encoder at hand writes it, and read by giflib.
+    const QByteArray gif = FullTableGif::write({300, 200});
+    const QImage expected = GiflibFiles::read(gif);
     QVERIFY(!expected.isNull());
     compare(gif, expected);
 }
