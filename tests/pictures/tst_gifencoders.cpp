@@ -97,7 +97,8 @@ void TestGifEncoders::byPillowAndImageMagick_data()
     maker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     maker.start(QStringLiteral(TAVRIN_SYSTEM_PYTHON),
                 {QStringLiteral(TAVRIN_GIF_MAKER), QStringLiteral("20261219"), folder.path()});
-    QVERIFY(maker.waitForFinished(120000));
+    // The test's own time limit ends a maker that hangs.
+    QVERIFY(maker.waitForFinished(-1));
     QCOMPARE(maker.exitStatus(), QProcess::NormalExit);
     QCOMPARE(maker.exitCode(), 0);
     int added = 0;
