@@ -18,8 +18,8 @@ build_packages=(cmake make g++ qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-tran
 # The suite's check of the Debian package, which is also the README's cpack step: dpkg-shlibdeps
 # works out the package's dependencies, and CPack asks file which files are programs. The picture
 # decoders' files and the tiles that tavrin-tiles cuts are written and read back by tools no one
-# here wrote: Pillow (for Debian's own python3), ImageMagick and netpbm.
-test_packages=(file dpkg-dev desktop-file-utils python3-pil imagemagick netpbm)
+# here wrote: Pillow (for Debian's own python3), ImageMagick, netpbm and giflib.
+test_packages=(file dpkg-dev desktop-file-utils python3-pil imagemagick netpbm libgif-dev)
 # The test command checks the formatting first.
 format_packages=(clang-format)
 # The package test's checkers: Debian's lintian and AppStream's validator.
@@ -31,8 +31,9 @@ xserver_test_packages=(xvfb openbox x11-utils imagemagick)
 wayland_test_packages=(weston qt6-wayland xvfb x11-utils xdotool imagemagick)
 # A private X server to take the screenshot on, and the tools that find the window and save it.
 screenshot_packages=(xvfb x11-utils imagemagick)
-# The coverage-guided fuzzer of the picture reader: clang and its libFuzzer.
-fuzz_packages=(clang-14 libfuzzer-14-dev)
+# The coverage-guided fuzzer of the picture reader: clang and its libFuzzer; its build holds the
+# tests, and so giflib's library.
+fuzz_packages=(clang-14 libfuzzer-14-dev libgif-dev)
 # The Windows build: the MinGW-w64 cross-compilers, Debian's Qt tools for the host side of Qt's
 # cross-build, and apt-get source's unpacker; then Wine, NSIS and the zip tools to package and
 # test it, on a private X server with a window manager, read back with xdotool and Python, and

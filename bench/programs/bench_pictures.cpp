@@ -127,7 +127,27 @@ int main(int argc, char *argv[])
     JpegOptions tiny;
     tiny.size = QSize(16, 16);
 
+    // The most work each decoder can be made to do for a byte that makes no pixel, in files of
+    // the largest size taken.
+    constexpr qint64 largest = 32 * 1024 * 1024 - 4096;
+    const auto repeated = [](const char *part, qsizetype length, qint64 size) {
+        return QByteArray(part, length).repeated(qsizetype(size / length));
+    };
+    const QByteArray smallBmp = PictureCorpus::greyBmp({.size = {40, 30}, .runLength = true});
+    constexpr qsizetype bmpData = 14 + 40 + 256 * 4;
+    const QByteArray smallJpegBytes = smallJpeg();
+
     const std::vector<Row> rows = {
+        {"32 MB GIF of 12-bit clear codes", asThird(PictureCorpus::gifOfClearCodes(largest, 11))},
+        {"32 MB GIF of 2-bit clear codes", asThird(PictureCorpus::gifOfClearCodes(largest, 1))},
+        {"32 MB PNG of empty IDAT chunks",
+         asThird(PictureCorpus::png({.size = {40, 30}, .emptyIdats = largest / 12}))},
+        {"32 MB JPEG of empty comment segments",
+         asThird(smallJpegBytes.left(2) + repeated("\xFF\xFE\x00\x03x", 5, largest) +
+                 smallJpegBytes.mid(2))},
+        {"32 MB run-length BMP of deltas that move nowhere",
+         asThird(smallBmp.left(bmpData) + repeated("\x00\x02\x00\x00", 4, largest) +
+                 smallBmp.mid(bmpData))},
         {"JPEG with 4 zero bytes after its end", asThird(whole + QByteArray(4, '\0'))},
         {"JPEG with a trailer after its end",
          asThird(whole + QByteArray("\xFF\xD8trailer") + QByteArray(4000, 'T'))},

@@ -67,23 +67,39 @@ private:
 
 enum class Codes { Going, Full, Ended, Broken };
 
+// The colours a frame's indices stand for. An index the file gave no colour is damage; the
+// transparent one needs none.
+struct Palette
+{
+    std::array<QRgb, 256> colours{};
+    int size = 0;
+    int transparent = -1;
+
+    bool has(int index) const { return index < size || index == transparent; }
+};
+
 // Turns LZW codes into colours, one string of them per code.
 class Lzw
 {
 public:
-    Lzw(int minimumCodeSize, const std::array<QRgb, 256> &colours, Placement &placement)
+    Lzw(int minimumCodeSize, const Palette &palette, Placement &placement)
         : m_minimumCodeSize(minimumCodeSize)
         , m_clear(1 << minimumCodeSize)
-        , m_colours(colours)
+        , m_palette(palette)
         , m_placement(placement)
     {
+        // The literal entries never change: a clear code leaves them as they are.
+        for (int code = 0; code < m_clear; ++code)
+            setEntry(code, -1, quint8(code), quint8(code));
         reset();
     }
 
     int codeSize() const { return m_codeSize; }
+    qint64 steps() const { return m_steps; }
 
     Codes take(int code)
     {
+        ++m_steps;
         if (code == m_clear) {
             reset();
             return Codes::Going;
@@ -91,22 +107,17 @@ public:
         if (code == m_clear + 1)
             return Codes::Ended;
         if (m_previous < 0) {
-            if (code > m_clear)
+            if (code > m_clear || !m_palette.has(code))
                 return Codes::Broken;
-            m_prefix[size_t(code)] = -1;
-            m_suffix[size_t(code)] = quint8(code);
-            m_first[size_t(code)] = quint8(code);
             putString(code);
             m_previous = code;
             return m_placement.isFull() ? Codes::Full : Codes::Going;
         }
-        if (code > m_next)
+        if (code > m_next || (code < m_clear && !m_palette.has(code)))
             return Codes::Broken;
         const quint8 first = code == m_next ? m_first[size_t(m_previous)] : m_first[size_t(code)];
         if (m_next < maximumCodes) {
-            m_prefix[size_t(m_next)] = qint16(m_previous);
-            m_suffix[size_t(m_next)] = first;
-            m_first[size_t(m_next)] = m_first[size_t(m_previous)];
+            setEntry(m_next, m_previous, first, m_first[size_t(m_previous)]);
             ++m_next;
             if (m_next == 1 << m_codeSize && m_codeSize < 12)
                 ++m_codeSize;
@@ -122,11 +133,14 @@ private:
         m_codeSize = m_minimumCodeSize + 1;
         m_next = m_clear + 2;
         m_previous = -1;
-        for (int code = 0; code < m_clear; ++code) {
-            m_prefix[size_t(code)] = -1;
-            m_suffix[size_t(code)] = quint8(code);
-            m_first[size_t(code)] = quint8(code);
-        }
+    }
+
+    void setEntry(int code, int prefix, quint8 suffix, quint8 first)
+    {
+        ++m_steps;
+        m_prefix[size_t(code)] = qint16(prefix);
+        m_suffix[size_t(code)] = suffix;
+        m_first[size_t(code)] = first;
     }
 
     // Puts the code's string, at most what the frame still takes.
@@ -136,13 +150,14 @@ private:
         for (int at = code; at >= 0; at = m_prefix[size_t(at)])
             m_stack[length++] = m_suffix[size_t(at)];
         while (length > 0 && !m_placement.isFull())
-            m_placement.put(m_colours[m_stack[--length]]);
+            m_placement.put(m_palette.colours[m_stack[--length]]);
     }
 
     int m_minimumCodeSize;
     int m_clear;
-    const std::array<QRgb, 256> &m_colours;
+    const Palette &m_palette;
     Placement &m_placement;
+    qint64 m_steps = 0;
     int m_codeSize = 0;
     int m_next = 0;
     int m_previous = -1;
@@ -152,26 +167,56 @@ private:
     std::array<quint8, maximumCodes> m_stack{};
 };
 
-// The colours of a palette of 2 << (flags & 7) entries, read from the file.
-void readPalette(ByteReader &reader, int flags, std::array<QRgb, 256> &colours)
+// A palette of 2 << (flags & 7) entries, read from the file.
+void readPalette(ByteReader &reader, int flags, Palette &palette)
 {
-    const int entries = 2 << (flags & 7);
-    for (int i = 0; i < entries; ++i) {
+    palette.size = 2 << (flags & 7);
+    for (int i = 0; i < palette.size; ++i) {
         const int red = int(reader.u8());
         const int green = int(reader.u8());
-        colours[size_t(i)] = qRgb(red, green, int(reader.u8()));
+        palette.colours[size_t(i)] = qRgb(red, green, int(reader.u8()));
     }
 }
 
-void skipSubBlocks(ByteReader &reader)
+void skipSubBlocks(ByteReader &reader, qint64 &steps)
 {
-    for (quint32 length = reader.u8(); length != 0 && !reader.ranOut(); length = reader.u8())
+    for (quint32 length = reader.u8(); length != 0 && !reader.ranOut(); length = reader.u8()) {
+        ++steps;
         reader.skip(length);
+    }
 }
 
-} // namespace
+// Feeds the frame's data blocks to the LZW decoder until the frame is full, a code is broken,
+// or the data ends (Ended, whether by its end code, its blocks' end or the file's: a block cut
+// short gives what it holds, and the length read after it 0).
+Codes readCodes(ByteReader &reader, Lzw &lzw, qint64 &steps)
+{
+    quint32 bits = 0;
+    int bitCount = 0;
+    for (quint32 length = reader.u8(); length != 0; length = reader.u8()) {
+        ++steps;
+        // A block cut short may still hold the last pixel.
+        const QByteArrayView block = reader.take(length);
+        for (const char byte : block) {
+            ++steps;
+            bits |= quint32(quint8(byte)) << bitCount;
+            bitCount += 8;
+            for (int size = lzw.codeSize(); bitCount >= size; size = lzw.codeSize()) {
+                const int code = int(bits & ((1U << size) - 1));
+                bits >>= size;
+                bitCount -= size;
+                const Codes taken = lzw.take(code);
+                // The picture ends with its last pixel; what follows is not its own, as the
+                // bytes after a JPEG's end are not.
+                if (taken != Codes::Going)
+                    return taken;
+            }
+        }
+    }
+    return Codes::Ended;
+}
 
-DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request)
+DecodedPicture decodeCounting(QByteArrayView bytes, const PictureRequest &request, qint64 &steps)
 {
     ByteReader reader(bytes);
     reader.skip(6);
@@ -187,11 +232,9 @@ DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request)
         return refused({Kind::TooLarge, gif, screenWidth, screenHeight});
     const QSize screen(screenWidth, screenHeight);
 
-    std::array<QRgb, 256> colours;
-    colours.fill(qRgb(0, 0, 0));
-    bool hasPalette = flags & 0x80;
-    if (hasPalette)
-        readPalette(reader, flags, colours);
+    Palette palette;
+    if (flags & 0x80)
+        readPalette(reader, flags, palette);
 
     int transparent = -1;
     for (;;) {
@@ -213,7 +256,7 @@ DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request)
                 transparent = packed & 1 ? int(index) : -1;
             reader.seek(start);
         }
-        skipSubBlocks(reader);
+        skipSubBlocks(reader, steps);
     }
 
     const int left = int(reader.u16());
@@ -221,23 +264,29 @@ DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request)
     const int width = int(reader.u16());
     const int height = int(reader.u16());
     const int frameFlags = int(reader.u8());
-    if (frameFlags & 0x80) {
-        readPalette(reader, frameFlags, colours);
-        hasPalette = true;
-    }
+    // A local palette stands in for the global one whole: the global's colours past its end
+    // are not the frame's.
+    if (frameFlags & 0x80)
+        readPalette(reader, frameFlags, palette);
     const int minimumCodeSize = int(reader.u8());
     if (reader.ranOut())
         return refused({Kind::Incomplete, gif}, screen);
-    if (width == 0 || height == 0 || !hasPalette || minimumCodeSize < 1 || minimumCodeSize > 11)
+    if (width == 0 || height == 0 || minimumCodeSize < 1 || minimumCodeSize > 11)
         return refused({Kind::Damaged, gif}, screen);
+    // The format leaves the colours of a file without a palette to the reader; no choice of
+    // them would show the picture its maker saw.
+    if (palette.size == 0)
+        return refused({Kind::Unsupported, gif}, screen);
     // The work is the frame's, whatever the screen it is drawn on.
     if (width > PictureLimits::maximumSide || height > PictureLimits::maximumSide)
         return refused({Kind::TooLarge, gif, width, height}, screen);
 
     const QRect frame(left, top, width, height);
     const bool covered = frame.contains(QRect(QPoint(0, 0), screen));
-    if (transparent >= 0)
-        colours[size_t(transparent)] = qRgba(0, 0, 0, 0);
+    if (transparent >= 0) {
+        palette.transparent = transparent;
+        palette.colours[size_t(transparent)] = qRgba(0, 0, 0, 0);
+    }
     Canvas canvas(screen, request.reductionFor(screen),
                   covered && transparent < 0 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
     if (canvas.isNull())
@@ -245,38 +294,25 @@ DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request)
                        screen);
 
     Placement placement(frame, frameFlags & 0x40, screen, canvas);
-    Lzw lzw(minimumCodeSize, colours, placement);
-    quint32 bits = 0;
-    int bitCount = 0;
-    for (quint32 length = reader.u8(); length != 0; length = reader.u8()) {
-        const QByteArrayView block = reader.take(length);
-        if (reader.ranOut())
-            return refused({Kind::Incomplete, gif}, screen);
-        for (const char byte : block) {
-            bits |= quint32(quint8(byte)) << bitCount;
-            bitCount += 8;
-            while (bitCount >= lzw.codeSize()) {
-                const int code = int(bits & ((1U << lzw.codeSize()) - 1));
-                bits >>= lzw.codeSize();
-                bitCount -= lzw.codeSize();
-                switch (lzw.take(code)) {
-                case Codes::Going:
-                    continue;
-                case Codes::Broken:
-                    return refused({Kind::Damaged, gif}, screen);
-                case Codes::Ended:
-                    return refused({Kind::Incomplete, gif}, screen);
-                case Codes::Full:
-                    // The frame is done; its blocks must still end where they say.
-                    skipSubBlocks(reader);
-                    if (reader.ranOut())
-                        return refused({Kind::Incomplete, gif}, screen);
-                    return {canvas.picture(), canvas.size(), {}};
-                }
-            }
-        }
-    }
+    Lzw lzw(minimumCodeSize, palette, placement);
+    const Codes end = readCodes(reader, lzw, steps);
+    steps += lzw.steps();
+    if (end == Codes::Broken)
+        return refused({Kind::Damaged, gif}, screen);
+    if (end == Codes::Full)
+        return {canvas.picture(), canvas.size(), {}};
     return refused({Kind::Incomplete, gif}, screen);
+}
+
+} // namespace
+
+DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request, Work *work)
+{
+    qint64 steps = 0;
+    DecodedPicture picture = decodeCounting(bytes, request, steps);
+    if (work)
+        work->steps = steps;
+    return picture;
 }
 
 } // namespace GifDecoder

@@ -1,6 +1,8 @@
 // The picture reader's entry point for libFuzzer: any bytes, read as the game and as
 // tavrin-tiles read a file. A crash, a sanitizer report, a run over the time or memory given to
-// one input, or two readings that disagree on the verdict is a finding.
+// one input, two readings that disagree on the verdict, or a GIF whose decoding does more work
+// that makes no pixel than its bytes allow is a finding.
+#include "pictures/gifdecoder.h"
 #include "pictures/picturereader.h"
 
 #include <cstdint>
@@ -16,5 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
     if (centre.problem.isNone() && (centre.image.isNull() || whole.image.isNull()))
         std::abort();
+    // A small input shows here what only a large one would show in time.
+    if (PictureReader::formatOf(bytes) == PictureProblem::Format::Gif) {
+        GifDecoder::Work work;
+        GifDecoder::decode(bytes, PictureRequest::whole(), &work);
+        if (work.steps > 10 * qint64(size) + 4096)
+            std::abort();
+    }
     return 0;
 }

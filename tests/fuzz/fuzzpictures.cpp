@@ -78,8 +78,9 @@ std::vector<Seed> seeds()
     add("PNG", PictureCorpus::png({.size = {90, 70}}));
     add("PNG, interlaced, large", PictureCorpus::png({.size = {133, 101}, .interlaced = true}));
     add("PNG by Qt", PictureCorpus::written(PictureCorpus::pattern(QSize(70, 66)), "PNG"));
-    // A GIF's end is its first frame's last byte, before the trailer.
-    add("GIF", PictureCorpus::gif(QSize(80, 60), QSize(90, 70)), 1);
+    // A GIF's end is its first frame's last pixel, whose code is followed by the end code, the
+    // blocks' end and the trailer.
+    add("GIF", PictureCorpus::gif(QSize(80, 60), QSize(90, 70)), 3);
     add("BMP", PictureCorpus::written(PictureCorpus::pattern(QSize(75, 50)), "BMP"));
     add("BMP, run-length", PictureCorpus::greyBmp({.size = {120, 90}, .runLength = true}));
     return seeds;

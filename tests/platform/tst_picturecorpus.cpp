@@ -378,8 +378,18 @@ void TestPictureCorpus::verdicts_data()
                            "4096)"));
     refused("GIF whose data ends inside its last row", PictureCorpus::gif(size, size, 100),
             Kind::Incomplete, size);
-    refused("GIF whose last data block is cut short", gif.chopped(3), Kind::Incomplete, size);
-    refused("GIF whose data blocks never end", gif.chopped(2), Kind::Incomplete, size);
+    // Its last pixel's code is followed by the end code, the blocks' end and the trailer: a
+    // picture whose data ran to its last pixel is whole, whatever is cut after it.
+    whole("GIF cut after its last pixel, inside its last data block", gif.chopped(3));
+    whole("GIF without its blocks' end and trailer", gif.chopped(2));
+    // Each clear code makes no pixel, and costs no more than its bits: 0.2 s for the largest
+    // file taken (tests/pictures holds its count of steps to the bound).
+    whole("32 MB GIF of 12-bit clear codes before its one pixel",
+          PictureCorpus::gifOfClearCodes(32 * 1024 * 1024 - 16, 11), {1, 1});
+    refused("GIF cut inside its last data block, before its last pixel", gif.chopped(4),
+            Kind::Incomplete, size,
+            QStringLiteral("l'immagine GIF è incompleta: i suoi dati finiscono prima della fine "
+                           "dell'immagine"));
     using FirstRow = PictureCorpus::BmpOptions::FirstRow;
     whole("BMP, top-down", PictureCorpus::greyBmp({.size = size, .topDown = true}));
     for (const int header : {12, 52, 56, 108, 124}) {

@@ -92,6 +92,9 @@ QByteArray pngClaiming(QSize size, int depth);
 QByteArray gif(QSize frame, QSize screen, int missingPixels = 0);
 // A small GIF on the screen whose frame descriptor claims the given size.
 QByteArray gifClaimingFrame(QSize frame, QSize screen);
+// A GIF of about the given size whose 1 x 1 frame's data is clear codes, its one pixel and its
+// end code last: the most codes that make no pixel, each minimumCodeSize + 1 bits long.
+QByteArray gifOfClearCodes(qint64 size, int minimumCodeSize);
 
 struct BmpOptions
 {

@@ -77,4 +77,43 @@ QByteArray gifClaimingFrame(QSize frame, QSize screen)
     return bytes;
 }
 
+QByteArray gifOfClearCodes(qint64 size, int minimumCodeSize)
+{
+    QByteArray bytes("GIF89a\x01\x00\x01\x00\x80\x00\x00"
+                     "\x00\x00\x00\xFF\xFF\xFF"
+                     "\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00",
+                     13 + 6 + 10);
+    bytes.append(char(minimumCodeSize));
+    const int clear = 1 << minimumCodeSize;
+    const int width = minimumCodeSize + 1;
+    // The codes' bits, least significant first, in blocks of 255 bytes.
+    QByteArray data;
+    quint32 bits = 0;
+    int bitCount = 0;
+    const auto put = [&](int code) {
+        bits |= quint32(code) << bitCount;
+        for (bitCount += width; bitCount >= 8; bitCount -= 8) {
+            data.append(char(bits & 0xFF));
+            bits >>= 8;
+        }
+    };
+    const qint64 clears = (size - bytes.size()) * 255 / 256 * 8 / width;
+    data.reserve(qsizetype(clears * width / 8 + 8));
+    for (qint64 i = 0; i < clears; ++i)
+        put(clear);
+    put(1);
+    put(clear + 1);
+    if (bitCount > 0)
+        data.append(char(bits & 0xFF));
+    bytes.reserve(bytes.size() + data.size() + data.size() / 255 + 3);
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const qsizetype length = qMin<qsizetype>(255, data.size() - at);
+        bytes.append(char(length));
+        bytes.append(data.constData() + at, length);
+    }
+    bytes.append('\0');
+    bytes.append(char(0x3B));
+    return bytes;
+}
+
 } // namespace PictureCorpus
