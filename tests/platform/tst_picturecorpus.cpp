@@ -597,7 +597,6 @@ void TestPictureCorpus::sixteenLargestPictures()
     LimitedRun::Limits sixteen;
     sixteen.cpuSeconds = 16;
     sixteen.memoryBytes = 400 * 1024 * 1024;
-    sixteen.wallSeconds = 120;
     const LimitedRun::Outcome outcome = LimitedRun::run(
         [] {
             QList<QPixmap> kept;

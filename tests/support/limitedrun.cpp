@@ -1,6 +1,7 @@
 // Runs a piece of work in a child process under limits.
 #include "limitedrun.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <cerrno>
@@ -53,10 +54,22 @@ void writeAll(int descriptor, const QByteArray &bytes)
     }
 }
 
+// The CPU time a process has taken so far, in clock ticks, or -1 once it is gone.
+qint64 cpuTicks(pid_t process)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The name in parentheses may hold spaces; the user and system times are the 12th and
+    // 13th fields after it.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
+
 [[noreturn]] void runChild(int descriptor, const std::function<QByteArray()> &work,
                            const Limits &limits)
 {
-    ::alarm(unsigned(limits.wallSeconds));
     const qint64 residentBefore = statmField(1);
 #ifndef TAVRIN_UNDER_ASAN
     const rlim_t addressSpace = rlim_t(statmField(0) + limits.memoryBytes + 64 * 1024 * 1024);
@@ -149,12 +162,23 @@ Outcome run(const std::function<QByteArray()> &work, const Limits &limits)
     pollfd ends[2] = {{answerPipe[0], POLLIN, 0}, {errorPipe[0], POLLIN, 0}};
     QByteArray *targets[2] = {&report, &outcome.errors};
     int open = 2;
+    qint64 ticks = 0;
+    QElapsedTimer sinceTicked;
+    sinceTicked.start();
+    bool hung = false;
     while (open > 0) {
-        if (::poll(ends, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
+        const int ready = ::poll(ends, 2, 250);
+        if (ready < 0 && errno != EINTR)
             break;
+        if (const qint64 now = cpuTicks(child); now != ticks) {
+            ticks = now;
+            sinceTicked.restart();
+        } else if (!hung && sinceTicked.hasExpired(qint64(limits.idleSeconds) * 1000)) {
+            ::kill(child, SIGKILL);
+            hung = true;
         }
+        if (ready <= 0)
+            continue;
         for (int i = 0; i < 2; ++i) {
             if (ends[i].fd < 0 || ends[i].revents == 0)
                 continue;
@@ -175,9 +199,10 @@ Outcome run(const std::function<QByteArray()> &work, const Limits &limits)
 
     if (WIFSIGNALED(status)) {
         outcome.signal = WTERMSIG(status);
-        outcome.end = outcome.signal == SIGXCPU || outcome.signal == SIGKILL ? Outcome::End::OverCpu
-                      : outcome.signal == SIGALRM                            ? Outcome::End::Hung
-                                                  : Outcome::End::Crashed;
+        outcome.end = hung ? Outcome::End::Hung
+                      : outcome.signal == SIGXCPU || outcome.signal == SIGKILL
+                          ? Outcome::End::OverCpu
+                          : Outcome::End::Crashed;
         return outcome;
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {

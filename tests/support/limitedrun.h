@@ -12,8 +12,10 @@ struct Limits
 {
     double cpuSeconds = 1.0;
     qint64 memoryBytes = 100 * 1024 * 1024;
-    // A child that waits on something instead of working is ended after this long.
-    int wallSeconds = 20;
+    // A child that takes no CPU time for this long is waiting on something, and is ended. What
+    // counts is the child's own CPU time, so a child that a busy machine only slows is never
+    // taken for one that waits.
+    int idleSeconds = 20;
 };
 
 struct Outcome
