@@ -26,7 +26,8 @@ QFont CountFonts::forDigits(int digits)
         return *found;
     // A count must show whole, so no floor of legibility holds here: ten digits in a small box
     // are better small than cut.
-    const QFont fitted = FontFit::largestFitting(m_font, QString(digits, m_widestDigit), m_room, 1);
+    const QFont fitted =
+        FontFit::largestFitting(m_font, QString(digits, m_widestDigit), m_room, 1).font;
     m_fitted.insert(digits, fitted);
     return fitted;
 }

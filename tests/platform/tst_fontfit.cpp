@@ -101,7 +101,7 @@ void TestFontFit::largestSizeThatFits()
         return metrics.horizontalAdvance(text) <= room.width() && metrics.height() <= room.height();
     };
 
-    const QFont fitted = FontFit::largestFitting(base, text, room);
+    const QFont fitted = FontFit::largestFitting(base, text, room).font;
 
     QCOMPARE(fitted.family(), base.family());
     QVERIFY(fitsIn(fitted));
@@ -211,7 +211,7 @@ void TestFontFit::sizeIsTheLargestOfAllThatFit()
     QFETCH(QString, text);
     QFETCH(QSize, room);
 
-    const QFont fitted = FontFit::largestFitting(font, text, room);
+    const QFont fitted = FontFit::largestFitting(font, text, room).font;
 
     QCOMPARE(QFontInfo(fitted).pixelSize(),
              sizeBySearch(font, {text}, room, FontFit::legiblePixelSize));
