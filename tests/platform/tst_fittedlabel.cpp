@@ -68,6 +68,9 @@ void TestFittedLabel::drawsAsTheFittedFont_data()
                                 << int(Qt::AlignLeft | Qt::AlignTop);
     QTest::newRow("at the bottom")
         << "DejaVu Serif" << 13 << moves << QSize(89, 17) << int(Qt::AlignLeft | Qt::AlignBottom);
+    // At 15 px the line's ascent and descent round up each, to one pixel more than their sum.
+    QTest::newRow("the height binds")
+        << "DejaVu Sans" << 16 << "Mosse" << QSize(89, 17) << leftCentred;
     QTest::newRow("odd height") << "DejaVu Sans" << 14 << moves << QSize(89, 20) << leftCentred;
     // Texts that are no plain run of the font's glyphs.
     QTest::newRow("right-aligned")
