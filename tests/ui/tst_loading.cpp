@@ -77,11 +77,14 @@ void TestLoading::shuffledBeforeTheWindowShows()
     QCOMPARE(boardOf(window), QStringLiteral("1 2 3 4 / 5 6 7 8 / 9 _ 11 12 / 13 10 14 15"));
     QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("TotMosse"))->text(),
              QStringLiteral("0"));
-    QVERIFY(window.game().isInPlay());
     for (int i = 0; i < 16; ++i) {
         const int fileNumber = Board::fileNumberOf(tile(window, i)->tag());
         QVERIFY(PictureFolder::shows(tile(window, i)->picture(), fileNumber));
     }
+    // The game is in play once the window shows: its first move counts.
+    tile(window, 8)->click();
+    QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("TotMosse"))->text(),
+             QStringLiteral("1"));
 }
 
 void TestLoading::badPictureEndsTheStartUp_data()

@@ -7,6 +7,7 @@
 #include "platform/errorreport.h"
 #include "platform/runtimeerror.h"
 #include "windowfixture.h"
+#include "windowtestaccess.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -97,7 +98,7 @@ void TestWindowErrors::moveBeyondTheCountsLimit()
     const qint32 limit = std::numeric_limits<qint32>::max();
     WindowFixture fixture;
     MessageAnswerer answerer;
-    GameTestAccess::setMoveCount(fixture.window->game(), limit - 1);
+    GameTestAccess::setMoveCount(WindowTestAccess::game(*fixture.window), limit - 1);
     fixture.click(14);
     QCOMPARE(fixture.counter()->text(), QStringLiteral("2147483647"));
 
