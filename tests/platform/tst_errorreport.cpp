@@ -28,17 +28,6 @@ Application &application()
     return *qobject_cast<Application *>(QCoreApplication::instance());
 }
 
-void verifyOneReport(const MessageAnswerer &answerer, const QString &message)
-{
-    QCOMPARE(answerer.seen.size(), 1);
-    const MessageAnswerer::Seen &report = answerer.seen.first();
-    QCOMPARE(report.title, QStringLiteral("tavrin"));
-    QCOMPARE(report.icon, QMessageBox::Critical);
-    QCOMPARE(report.buttons.size(), 1);
-    QVERIFY(report.text.endsWith(message));
-    QCOMPARE(report.text, ErrorReport::text(RuntimeError(message)));
-}
-
 } // namespace
 
 void TestErrorReport::errorAtStartUp()
@@ -49,7 +38,8 @@ void TestErrorReport::errorAtStartUp()
         [] { throw RuntimeError(QStringLiteral("Impossibile caricare \"0.jpg\".")); });
 
     QCOMPARE(status, 1);
-    verifyOneReport(answerer, QStringLiteral("Impossibile caricare \"0.jpg\"."));
+    verifyOneReport(answerer, QStringLiteral("Errore di esecuzione: il programma termina.\n\n"
+                                             "Impossibile caricare \"0.jpg\"."));
 }
 
 void TestErrorReport::errorInAnEventHandler()
@@ -70,7 +60,8 @@ void TestErrorReport::errorInAnEventHandler()
 
     QCOMPARE(status, 1);
     QVERIFY(!ranOn);
-    verifyOneReport(answerer, QStringLiteral("Overflow."));
+    verifyOneReport(answerer,
+                    QStringLiteral("Errore di esecuzione: il programma termina.\n\nOverflow."));
 }
 
 void TestErrorReport::errorInAHandlerUnderAModalBox()
@@ -91,7 +82,8 @@ void TestErrorReport::errorInAHandlerUnderAModalBox()
 
     QCOMPARE(status, 1);
     QVERIFY(dialogEnded);
-    verifyOneReport(answerer, QStringLiteral("Late."));
+    verifyOneReport(answerer,
+                    QStringLiteral("Errore di esecuzione: il programma termina.\n\nLate."));
 }
 
 void TestErrorReport::boxKeepsTheNamesIsolated()

@@ -38,6 +38,16 @@ void MessageAnswerer::answer()
     m_answering = false;
 }
 
+void verifyOneReport(const MessageAnswerer &answerer, const QString &text)
+{
+    QCOMPARE(answerer.seen.size(), 1);
+    const MessageAnswerer::Seen &report = answerer.seen.first();
+    QCOMPARE(report.title, QStringLiteral("tavrin"));
+    QCOMPARE(report.icon, QMessageBox::Critical);
+    QCOMPARE(report.buttons.size(), 1);
+    QCOMPARE(report.text, text);
+}
+
 UnexpectedBoxGuard::UnexpectedBoxGuard()
 {
     QCoreApplication::instance()->installEventFilter(this);

@@ -4,8 +4,6 @@
 #include "board.h"
 #include "gametestaccess.h"
 #include "messageanswerer.h"
-#include "platform/errorreport.h"
-#include "platform/runtimeerror.h"
 #include "windowfixture.h"
 #include "windowtestaccess.h"
 
@@ -47,13 +45,6 @@ int runWith(const std::function<void()> &action)
     });
 }
 
-void verifyOneReport(const MessageAnswerer &answerer, const QString &message)
-{
-    QCOMPARE(answerer.seen.size(), 1);
-    QCOMPARE(answerer.seen.first().icon, QMessageBox::Critical);
-    QCOMPARE(answerer.seen.first().text, ErrorReport::text(RuntimeError(message)));
-}
-
 } // namespace
 
 void TestWindowErrors::init()
@@ -87,7 +78,8 @@ void TestWindowErrors::restartWithAFailingRandomSource()
     });
 
     QCOMPARE(status, 1);
-    verifyOneReport(answerer, message);
+    verifyOneReport(answerer, QStringLiteral("Errore di esecuzione: il programma termina.\n\n"
+                                             "L'orologio non risponde."));
     // The new game got as far as its count, and no shuffle attempt followed the failed reseed.
     QCOMPARE(fixture.counter()->text(), QStringLiteral("0"));
     QCOMPARE(fixture.random.drawn, drawn);
@@ -106,7 +98,8 @@ void TestWindowErrors::moveBeyondTheCountsLimit()
     const int status = runWith([&] { fixture.click(15); });
 
     QCOMPARE(status, 1);
-    verifyOneReport(answerer, QStringLiteral("Overflow: un calcolo ha superato i limiti dei "
+    verifyOneReport(answerer, QStringLiteral("Errore di esecuzione: il programma termina.\n\n"
+                                             "Overflow: un calcolo ha superato i limiti dei "
                                              "numeri interi."));
     QCOMPARE(fixture.board(), Board::solved);
     QCOMPARE(fixture.counter()->text(), QStringLiteral("2147483647"));
