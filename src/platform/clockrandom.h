@@ -3,14 +3,24 @@
 
 #include "platform/randomsource.h"
 
+#include <cstdint>
 #include <random>
 
 class ClockRandom final : public RandomSource
 {
 public:
+    // A clock's reading in nanoseconds.
+    using Clock = std::uint64_t (*)();
+    static std::uint64_t systemNanoseconds();
+
+    // Every reseed takes its seed from the reading of clock: so two games started at two
+    // moments are shuffled apart.
+    explicit ClockRandom(Clock clock = &systemNanoseconds);
+
     void reseedFromClock() override;
     double next() override;
 
 private:
+    Clock m_clock;
     std::mt19937_64 m_engine;
 };
