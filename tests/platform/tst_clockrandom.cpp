@@ -2,6 +2,7 @@
 // are shuffled apart, with every value in [0, 1) and spread over it.
 #include "platform/clockrandom.h"
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QTest>
 
@@ -109,8 +110,10 @@ void TestClockRandom::theSystemClockSeedsTwoMomentsApart()
     first.reseedFromClock();
     // The first seed is a reading no later than this one; the second waits for a later one.
     const std::uint64_t seen = ClockRandom::systemNanoseconds();
-    while (ClockRandom::systemNanoseconds() == seen) {
+    const QDeadlineTimer stillClock(10000);
+    while (ClockRandom::systemNanoseconds() == seen && !stillClock.hasExpired()) {
     }
+    QVERIFY2(ClockRandom::systemNanoseconds() != seen, "the system clock stood still");
     second.reseedFromClock();
 
     const QList<double> one = drawn(first, 1001);
