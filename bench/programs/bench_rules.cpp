@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a player's click costs: a new game's shuffle, one counted move, and one click delivered
 // through the window system, all on the real window. Run it through bench/rules.
 #include "messageanswerer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random source the player gets.
 #include "platform/clockrandom.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random source the player gets: a 64-bit Mersenne Twister seeded from the clock.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fonts a count is shown in.
 #include "platform/countfonts.h"
 

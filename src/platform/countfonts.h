@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fonts a count is shown in within a fixed room: one for each number of digits, found once.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A one-line label whose text is drawn whole in a fixed room.
 #include "platform/fittedlabel.h"
 

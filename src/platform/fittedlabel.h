@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A one-line label whose text is drawn whole in the label's fixed room: in the label's own font
 // where it fits, otherwise in the largest smaller size of that font that fits.
 #pragma once

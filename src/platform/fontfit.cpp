@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sizing text to a fixed layout.
 #include "platform/fontfit.h"
 

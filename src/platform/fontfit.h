@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sizing text to a fixed layout: the largest size of a font's family at which a text fits a room,
 // for every control that must show its text whole.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A push button that shows a picture and carries a hidden tag text.
 #include "platform/tilebutton.h"
 

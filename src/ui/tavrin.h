@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: the board of sixteen tile buttons, the move counter and the two menu commands.
 // It builds the layout, loads the pictures, and hands every event to the rules.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sliding a tile: which clicks move a tile into the gap, what a move carries with it, and the
 // clicks the rules refuse; and the one size of board that a move and a new game take.
 #include "game/place.h"

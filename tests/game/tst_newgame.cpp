@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting a game: binding the board, the draw of each shuffle attempt, and the shuffle itself.
 #include "game/draw.h"
 #include "gamefixture.h"

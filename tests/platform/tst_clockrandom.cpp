@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random source the player gets: seeded from the clock, so that games started at two moments
 // are shuffled apart, with every value in [0, 1) and spread over it.
 #include "platform/clockrandom.h"

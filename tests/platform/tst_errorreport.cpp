@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run-time error report: an error at start-up or in an event handler ends the program with
 // status 1 after one report in a box captioned with the program's name.
 #include "messageanswerer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A label that shrinks its text to its room: it draws exactly the pixels a plain label shows in
 // the largest size of its font that fits, whether it draws the text itself or leaves it to the
 // label.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shrinking a font to fit a fixed room: the largest size of the same family that fits, and for a
 // count the largest at which every count of its number of digits fits.
 #include "platform/countfonts.h"

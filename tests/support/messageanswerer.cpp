@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Answers the program's modal message boxes, and fails a test on a box it did not expect.
 #include "messageanswerer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Answers the program's modal message boxes from a timer, writing down what each one showed; and
 // the guard that fails a test at once when a box opens with no answerer there to expect it.
 #pragma once

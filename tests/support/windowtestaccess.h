@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one way a window test reaches the rules behind the window: a count next to its limit is
 // set on the window's own game, where no test could play its way in the time it has.
 #pragma once

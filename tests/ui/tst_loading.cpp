@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the sixteen pictures reach their buttons in order, the board is shuffled before the
 // window shows, and a bad or missing picture ends the start-up at that file.
 #include "board.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Playing in the real window: clicks and keys on the tiles, the solved message, Restart and
 // About from the mouse and from the keyboard, and the modal boxes that hold the board still.
 #include "board.h"

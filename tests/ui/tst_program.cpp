@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program as a player starts it: in a folder with the pictures it opens and stays open, and
 // says nothing on standard error even in a bare environment; in a folder without them it reports
 // the first missing file on standard error as a terminal shows it, and opens no window; with no

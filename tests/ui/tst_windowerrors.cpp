@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's error wiring: a run-time error raised in one of its handlers, a tile click or a
 // menu command, ends the program with one report and exit status 1, and never passes through Qt's
 // own code on its way there.
