@@ -16,8 +16,9 @@ fi
 build_packages=(cmake make g++ qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
                 fonts-dejavu-core libjpeg62-turbo-dev libpng-dev zlib1g-dev)
 # The suite's check of the Debian package, which is also the README's cpack step: dpkg-shlibdeps
-# works out the package's dependencies, and CPack asks file which files are programs.
-test_packages=(file dpkg-dev desktop-file-utils)
+# works out the package's dependencies, and CPack asks file which files are programs. The font
+# tests take the URW fonts, one of which has digits of different widths.
+test_packages=(file dpkg-dev desktop-file-utils fonts-urw-base35)
 # The test command checks the formatting first.
 format_packages=(clang-format)
 # The package test's checkers: Debian's lintian and AppStream's validator.

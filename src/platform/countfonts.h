@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QHash>
 #include <QSize>
-#include <QString>
 
 class CountFonts
 {
@@ -20,6 +19,5 @@ public:
 private:
     QFont m_font;
     QSize m_room;
-    QChar m_widestDigit;
     QHash<int, QFont> m_fitted;
 };
