@@ -18,8 +18,10 @@ build_packages=(cmake make g++ qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-tran
 # The suite's check of the Debian package, which is also the README's cpack step: dpkg-shlibdeps
 # works out the package's dependencies, and CPack asks file which files are programs. The picture
 # decoders' files and the tiles that tavrin-tiles cuts are written and read back by tools no one
-# here wrote: Pillow (for Debian's own python3), ImageMagick, netpbm and giflib.
-test_packages=(file dpkg-dev desktop-file-utils python3-pil imagemagick netpbm libgif-dev)
+# here wrote: Pillow (for Debian's own python3), ImageMagick, netpbm and giflib. The font tests
+# take the URW fonts, one of which has digits of different widths.
+test_packages=(file dpkg-dev desktop-file-utils python3-pil imagemagick netpbm libgif-dev
+               fonts-urw-base35)
 # The test command checks the formatting first.
 format_packages=(clang-format)
 # The package test's checkers: Debian's lintian and AppStream's validator.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts Tavrin: the application, then the main window.
 #include "platform/application.h"
 #include "platform/clockrandom.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a player's click costs: a new game's shuffle, one counted move, and one click delivered
 // through the window system, all on the real window. Run it through bench/rules.
 #include "messageanswerer.h"
@@ -8,6 +9,7 @@
 #include "ui/tavrin.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QTest>
 
 class BenchRules : public QObject
@@ -28,6 +30,7 @@ private:
     // Every click moves a tile: the tile beside the gap goes in, then back out of the new gap.
     void findTwoCellsToAlternate();
     TileButton *tile(int index) const { return m_tiles[index]; }
+    int moveCount() const;
 
     std::unique_ptr<PictureFolder> m_pictures;
     ClockRandom m_random;
@@ -94,6 +97,11 @@ void BenchRules::findTwoCellsToAlternate()
     }
 }
 
+int BenchRules::moveCount() const
+{
+    return m_window->findChild<QLineEdit *>(QStringLiteral("TotMosse"))->text().toInt();
+}
+
 void BenchRules::newGame()
 {
     // Restart is NewGame(4) with its 1001 attempts, and the focus moved to the counter.
@@ -111,7 +119,7 @@ void BenchRules::countedMove()
         tile(m_next)->click();
         std::swap(m_next, m_other);
     }
-    QVERIFY(m_window->game().moveCount() > 0);
+    QVERIFY(moveCount() > 0);
 }
 
 void BenchRules::clickThroughTheEventSystem()
@@ -124,7 +132,7 @@ void BenchRules::clickThroughTheEventSystem()
                           button->mapTo(m_window.get(), button->rect().center()));
         std::swap(m_next, m_other);
     }
-    QVERIFY(m_window->game().moveCount() > 0);
+    QVERIFY(moveCount() > 0);
 }
 
 int main(int argc, char *argv[])

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's floor for the start-up benchmark: the same kinds of widgets as Tavrin's window,
 // in the same places, built with the same Qt and flags, but with no pictures and no game.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the rules see of one cell of the board: its label (the tile's identity, never drawn) and
 // its picture. The gap is the cell whose label is empty.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a shuffle draws the cell of one move attempt.
 #include "game/draw.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules of the game.
 #include "game/game.h"
 

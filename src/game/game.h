@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules of the game: the board's cells reached by row and column, moving a tile into the
 // gap, counting moves, recognising the solved board, and shuffling for a new game.
 #pragma once

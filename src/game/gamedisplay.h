@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the rules show the player besides the board: the move count and a modal message.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Links the whole rules library without Qt Widgets; it is built, never run.
 int main()
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rule that turns a cell index into its row and column.
 #include "game/place.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A cell of the board named by its row and column, and the rule that turns a cell index into one.
 #pragma once
 

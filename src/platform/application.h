@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's QApplication: it names the program and ends it, with one report, on a
 // RuntimeError raised at start-up or in any event handler.
 #pragma once

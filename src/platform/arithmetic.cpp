@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checked integer arithmetic: the error it raises.
 #include "platform/arithmetic.h"
 

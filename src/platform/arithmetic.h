@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Integer arithmetic that raises a RuntimeError instead of overflowing, where a sum can leave its
 // range; the rest of the game's arithmetic stays far inside its types and is written plainly.
 #pragma once

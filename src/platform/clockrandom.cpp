@@ -1,12 +1,22 @@
+// SPDX-License-Identifier: MIT
 // The random source the player gets.
 #include "platform/clockrandom.h"
 
 #include <chrono>
 
-void ClockRandom::reseedFromClock()
+std::uint64_t ClockRandom::systemNanoseconds()
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    m_engine.seed(static_cast<std::uint64_t>(std::chrono::nanoseconds(now).count()));
+    return static_cast<std::uint64_t>(std::chrono::nanoseconds(now).count());
+}
+
+ClockRandom::ClockRandom(Clock clock)
+    : m_clock(clock)
+{}
+
+void ClockRandom::reseedFromClock()
+{
+    m_engine.seed(m_clock());
 }
 
 double ClockRandom::next()

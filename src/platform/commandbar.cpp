@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A menu bar of commands without menus.
 #include "platform/commandbar.h"
 

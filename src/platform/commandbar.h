@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A menu bar of commands that run at once, with no menus under them, chosen from the keyboard
 // either way a player of Windows does: Alt held with the access key, or Alt tapped and released,
 // then the access key (or the arrows to a command and Enter).

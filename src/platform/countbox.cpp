@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A one-line box that shows a count.
 #include "platform/countbox.h"
 

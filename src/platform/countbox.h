@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A one-line box that shows a count, in the largest font up to its own at which a count of that
 // many digits fits it whole: short counts read at the window's size, long ones shrink to fit.
 #pragma once

@@ -1,10 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The fonts a count is shown in within a fixed room: one for each number of digits, found once.
 #pragma once
 
 #include <QFont>
 #include <QHash>
 #include <QSize>
-#include <QString>
 
 class CountFonts
 {
@@ -19,6 +19,5 @@ public:
 private:
     QFont m_font;
     QSize m_room;
-    QChar m_widestDigit;
     QHash<int, QFont> m_fitted;
 };

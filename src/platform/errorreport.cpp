@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run-time error report.
 #include "platform/errorreport.h"
 

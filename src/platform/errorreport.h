@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run-time error report: what the player sees when the program has to end.
 #pragma once
 

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: MIT
 // A one-line label whose text is drawn whole in the label's fixed room: in the label's own font
 // where it fits, otherwise in the largest smaller size of that font that fits.
 #pragma once
 
+#include "platform/fontfit.h"
+
 #include <QFont>
-#include <QGlyphRun>
 #include <QLabel>
-#include <QRawFont>
 #include <QSize>
 #include <QString>
 
@@ -26,19 +27,16 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The fitting is made again only when the text, the font or the room changes.
     struct Fitted
     {
         QString text;
         QFont font;
         QSize room;
-        QFont drawnFont;
-        // Set when the text is one plain run of the font's own glyphs: then it is drawn from a
-        // copy of the font's engine at the smaller size, which costs no new font-database match.
-        std::optional<QGlyphRun> run;
+        FontFit::Fitted fitted;
     };
 
     const Fitted &fitted() const;
-    static Fitted fit(const QString &text, const QFont &font, QSize room);
     QRect textRect() const;
 
     mutable std::optional<Fitted> m_fitted;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window of the program's modal message.
 #include "platform/modalbox.h"
 

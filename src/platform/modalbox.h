@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window of the program's modal message: a QMessageBox that, on Wayland, takes whatever size
 // the compositor gives it.
 #pragma once

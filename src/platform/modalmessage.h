@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's modal message: one OK button, captioned with the application's name. (Not called
 // MessageBox, which Windows headers define as a macro.)
 #pragma once

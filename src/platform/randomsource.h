@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the game's randomness comes from: passed in, so that a test can give a fixed sequence.
 #pragma once
 

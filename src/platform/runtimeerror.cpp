@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The error that ends the program.
 #include "platform/runtimeerror.h"
 

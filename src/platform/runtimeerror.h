@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The error that ends the program: raised wherever a check fails, reported once by Application.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversions between text and numbers.
 #include "platform/text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversions between text and numbers, with the exact rules the game relies on.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A push button that shows a picture and carries a hidden tag text.
 #include "platform/tilebutton.h"
 
@@ -29,10 +30,16 @@ void TileButton::setPicture(const QPixmap &picture)
 
 void TileButton::keyPressEvent(QKeyEvent *event)
 {
-    // Players expect Enter to press the focused button, as Space does.
+    // Players expect Enter to press the focused button, as Space does; held with Ctrl, Shift or
+    // Alt, either is another key that plays nothing, where a push button would take Space alone.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && plain) {
         click();
+        return;
+    }
+    if (event->key() == Qt::Key_Space && !plain) {
+        QWidget::keyPressEvent(event);
         return;
     }
     QPushButton::keyPressEvent(event);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A push button that shows a picture at the picture's own size and carries a hidden tag text.
 #pragma once
 

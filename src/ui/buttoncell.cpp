@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A cell of the board held by a tile button.
 #include "ui/buttoncell.h"
 

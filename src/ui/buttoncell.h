@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A cell of the board as the rules see it, held by one of the window's tile buttons, which
 // also tells a screen reader which tile it shows.
 #pragma once

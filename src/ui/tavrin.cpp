@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window.
 #include "ui/tavrin.h"
 

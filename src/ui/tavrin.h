@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: the board of sixteen tile buttons, the move counter and the two menu commands.
 // It builds the layout, loads the pictures, and hands every event to the rules.
 #pragma once
@@ -27,13 +28,13 @@ public:
     explicit Tavrin(RandomSource &random, QWidget *parent = nullptr);
     ~Tavrin() override;
 
-    Game &game() { return *m_game; }
-    const Game &game() const { return *m_game; }
-
 protected:
     bool event(QEvent *event) override;
 
 private:
+    // Lets a window test reach the rules behind the window, to put the count next to its limit.
+    friend class WindowTestAccess;
+
     void buildLayout();
     void shareTilePalette();
     void load();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counting the moves of a game and recognising the solved board.
 #include "gamefixture.h"
 #include "gametestaccess.h"

@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: MIT
 // Sliding a tile: which clicks move a tile into the gap, what a move carries with it, and the
-// clicks the rules refuse.
+// clicks the rules refuse; and the one size of board that a move and a new game take.
 #include "game/place.h"
 #include "gamefixture.h"
 #include "platform/runtimeerror.h"
@@ -187,23 +188,43 @@ void TestMoveTile::indexOutsideTheBoard()
 
 void TestMoveTile::otherSidesAreRefused_data()
 {
+    QTest::addColumn<bool>("newGame");
     QTest::addColumn<int>("side");
-    QTest::newRow("0") << 0;
-    QTest::newRow("3") << 3;
-    QTest::newRow("5") << 5;
-    QTest::newRow("-4") << -4;
+    QTest::addColumn<QString>("message");
+    for (const auto &[procedure, newGame] : {std::pair("MoveTile", false), {"NewGame", true}}) {
+        QTest::addRow("%s, side 0", procedure) << newGame << 0 << "Tabellone 0 × 0 non previsto.";
+        QTest::addRow("%s, side 3", procedure) << newGame << 3 << "Tabellone 3 × 3 non previsto.";
+        QTest::addRow("%s, side 5", procedure) << newGame << 5 << "Tabellone 5 × 5 non previsto.";
+        QTest::addRow("%s, side -4", procedure)
+            << newGame << -4 << "Tabellone -4 × -4 non previsto.";
+    }
 }
 
 void TestMoveTile::otherSidesAreRefused()
 {
+    QFETCH(bool, newGame);
     QFETCH(int, side);
+    QFETCH(QString, message);
     GameFixture fixture;
     fixture.game->MoveTile(11);
+    const int reseeds = fixture.random.reseeds;
 
-    QVERIFY_THROWS_EXCEPTION(RuntimeError, fixture.game->MoveTile(15, qint16(side)));
+    QString refused;
+    try {
+        if (newGame)
+            fixture.game->NewGame(qint16(side));
+        else
+            fixture.game->MoveTile(15, qint16(side));
+    } catch (const RuntimeError &error) {
+        refused = error.message();
+    }
 
+    QCOMPARE(refused, message);
+    // Refused before anything changed: no cell, no count, no reseed.
     QCOMPARE(fixture.board(), QStringLiteral("1 2 3 4 / 5 6 7 8 / 9 10 11 _ / 13 14 15 12"));
     QCOMPARE(fixture.game->moveCount(), 1);
+    QCOMPARE(fixture.display.events, QStringList{QStringLiteral("count 1")});
+    QCOMPARE(fixture.random.reseeds, reseeds);
 }
 
 QTEST_MAIN(TestMoveTile)

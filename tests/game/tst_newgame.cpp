@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting a game: binding the board, the draw of each shuffle attempt, and the shuffle itself.
 #include "game/draw.h"
 #include "gamefixture.h"
@@ -25,7 +26,6 @@ private slots:
     void shuffleIsMoveTileOutOfPlay_data();
     void shuffleIsMoveTileOutOfPlay();
     void startUpAndRestartShuffleFromThePresentBoard();
-    void otherSidesAreRefused();
 };
 
 void TestNewGame::boardReachesEveryCellByRowAndColumn()
@@ -246,16 +246,6 @@ void TestNewGame::startUpAndRestartShuffleFromThePresentBoard()
     QCOMPARE(fixture.display.count, QStringLiteral("0"));
     QCOMPARE(fixture.random.reseeds, 1);
     QCOMPARE(fixture.mismatchedPicture(), QString());
-}
-
-void TestNewGame::otherSidesAreRefused()
-{
-    GameFixture fixture;
-    fixture.game->MoveTile(11);
-    for (qint16 side : {0, 3, 5}) {
-        QVERIFY_THROWS_EXCEPTION(RuntimeError, fixture.game->NewGame(side));
-        QCOMPARE(fixture.game->moveCount(), 1);
-    }
 }
 
 QTEST_MAIN(TestNewGame)

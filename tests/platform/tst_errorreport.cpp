@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run-time error report: an error at start-up or in an event handler ends the program with
 // status 1 after one report in a box captioned with the program's name.
 #include "messageanswerer.h"
@@ -28,17 +29,6 @@ Application &application()
     return *qobject_cast<Application *>(QCoreApplication::instance());
 }
 
-void verifyOneReport(const MessageAnswerer &answerer, const QString &message)
-{
-    QCOMPARE(answerer.seen.size(), 1);
-    const MessageAnswerer::Seen &report = answerer.seen.first();
-    QCOMPARE(report.title, QStringLiteral("tavrin"));
-    QCOMPARE(report.icon, QMessageBox::Critical);
-    QCOMPARE(report.buttons.size(), 1);
-    QVERIFY(report.text.endsWith(message));
-    QCOMPARE(report.text, ErrorReport::text(RuntimeError(message)));
-}
-
 } // namespace
 
 void TestErrorReport::errorAtStartUp()
@@ -49,7 +39,8 @@ void TestErrorReport::errorAtStartUp()
         [] { throw RuntimeError(QStringLiteral("Impossibile caricare \"0.jpg\".")); });
 
     QCOMPARE(status, 1);
-    verifyOneReport(answerer, QStringLiteral("Impossibile caricare \"0.jpg\"."));
+    verifyOneReport(answerer, QStringLiteral("Errore di esecuzione: il programma termina.\n\n"
+                                             "Impossibile caricare \"0.jpg\"."));
 }
 
 void TestErrorReport::errorInAnEventHandler()
@@ -70,7 +61,8 @@ void TestErrorReport::errorInAnEventHandler()
 
     QCOMPARE(status, 1);
     QVERIFY(!ranOn);
-    verifyOneReport(answerer, QStringLiteral("Overflow."));
+    verifyOneReport(answerer,
+                    QStringLiteral("Errore di esecuzione: il programma termina.\n\nOverflow."));
 }
 
 void TestErrorReport::errorInAHandlerUnderAModalBox()
@@ -91,7 +83,8 @@ void TestErrorReport::errorInAHandlerUnderAModalBox()
 
     QCOMPARE(status, 1);
     QVERIFY(dialogEnded);
-    verifyOneReport(answerer, QStringLiteral("Late."));
+    verifyOneReport(answerer,
+                    QStringLiteral("Errore di esecuzione: il programma termina.\n\nLate."));
 }
 
 void TestErrorReport::boxKeepsTheNamesIsolated()

@@ -1,12 +1,38 @@
+// SPDX-License-Identifier: MIT
 // A label that shrinks its text to its room: it draws exactly the pixels a plain label shows in
-// the font FontFit chooses, whether it draws the text itself or leaves it to the label.
+// the largest size of its font that fits, whether it draws the text itself or leaves it to the
+// label.
 #include "platform/fittedlabel.h"
-#include "platform/fontfit.h"
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
+
+namespace {
+
+// The font's own size where the text fits, else each smaller size measured in turn down to 6 px,
+// below which words no longer read.
+QFont largestFittingBySearch(const QFont &font, const QString &text, QSize room)
+{
+    const auto fits = [&](const QFont &candidate) {
+        const QFontMetrics metrics(candidate);
+        return metrics.horizontalAdvance(text) <= room.width() && metrics.height() <= room.height();
+    };
+    if (fits(font))
+        return font;
+    QFont smaller = font;
+    for (int size = QFontInfo(font).pixelSize() - 1; size > 6; --size) {
+        smaller.setPixelSize(size);
+        if (fits(smaller))
+            return smaller;
+    }
+    smaller.setPixelSize(6);
+    return smaller;
+}
+
+} // namespace
 
 class TestFittedLabel : public QObject
 {
@@ -43,6 +69,9 @@ void TestFittedLabel::drawsAsTheFittedFont_data()
                                 << int(Qt::AlignLeft | Qt::AlignTop);
     QTest::newRow("at the bottom")
         << "DejaVu Serif" << 13 << moves << QSize(89, 17) << int(Qt::AlignLeft | Qt::AlignBottom);
+    // At 15 px the line's ascent and descent round up each, to one pixel more than their sum.
+    QTest::newRow("the height binds")
+        << "DejaVu Sans" << 16 << "Mosse" << QSize(89, 17) << leftCentred;
     QTest::newRow("odd height") << "DejaVu Sans" << 14 << moves << QSize(89, 20) << leftCentred;
     // Texts that are no plain run of the font's glyphs.
     QTest::newRow("right-aligned")
@@ -85,7 +114,7 @@ void TestFittedLabel::drawsAsTheFittedFont()
         label->setAlignment(Qt::Alignment(alignment));
         label->resize(room);
     }
-    plain.setFont(FontFit::largestFitting(font, text, room));
+    plain.setFont(largestFittingBySearch(font, text, room));
 
     QCOMPARE(fitted.font(), font);
     QCOMPARE(QFontInfo(fitted.drawnFont()).pixelSize(), QFontInfo(plain.font()).pixelSize());

@@ -1,14 +1,18 @@
+// SPDX-License-Identifier: MIT
 // Shrinking a font to fit a fixed room: the largest size of the same family that fits, and for a
 // count the largest at which every count of its number of digits fits.
 #include "platform/countfonts.h"
 #include "platform/fontfit.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -52,6 +56,24 @@ QFont fontOf(const QString &family, int pixelSize, double pointSize,
     else
         font.setPointSizeF(pointSize);
     return font;
+}
+
+// Most fonts give every digit one width; D050000L, of fonts-urw-base35, does not.
+std::optional<QString> familyWithDigitsOfDifferentWidths()
+{
+    const QStringList installed = QFontDatabase::families();
+    const auto found =
+        std::find_if(installed.cbegin(), installed.cend(), [](const QString &family) {
+            QFont font(family);
+            font.setPixelSize(40);
+            const QFontMetricsF metrics(font);
+            for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
+                if (metrics.horizontalAdvance(QChar(digit)) != metrics.horizontalAdvance(u'0'))
+                    return true;
+            }
+            return false;
+        });
+    return found == installed.cend() ? std::nullopt : std::optional(*found);
 }
 
 QStringList repeatedDigits(int digits)
@@ -101,7 +123,7 @@ void TestFontFit::largestSizeThatFits()
         return metrics.horizontalAdvance(text) <= room.width() && metrics.height() <= room.height();
     };
 
-    const QFont fitted = FontFit::largestFitting(base, text, room);
+    const QFont fitted = FontFit::largestFitting(base, text, room).font;
 
     QCOMPARE(fitted.family(), base.family());
     QVERIFY(fitsIn(fitted));
@@ -211,7 +233,7 @@ void TestFontFit::sizeIsTheLargestOfAllThatFit()
     QFETCH(QString, text);
     QFETCH(QSize, room);
 
-    const QFont fitted = FontFit::largestFitting(font, text, room);
+    const QFont fitted = FontFit::largestFitting(font, text, room).font;
 
     QCOMPARE(QFontInfo(fitted).pixelSize(),
              sizeBySearch(font, {text}, room, FontFit::legiblePixelSize));
@@ -230,6 +252,14 @@ void TestFontFit::countSizesAreTheLargestOfAllThatFit_data()
             << fontOf(family, 20, 0) << QSize(97, 24);
         QTest::addRow("%s, a low box", qPrintable(family))
             << fontOf(family, 16, 0) << QSize(200, 9);
+    }
+    // Where a font's digits differ in width, every count of that many digits fits, whichever
+    // digits it has. Without such a font these rows are left out.
+    if (const std::optional<QString> family = familyWithDigitsOfDifferentWidths()) {
+        QTest::addRow("%s, digits of different widths, the counter box", qPrintable(*family))
+            << fontOf(*family, 0, 9) << QSize(26, 17);
+        QTest::addRow("%s, digits of different widths, a wide box", qPrintable(*family))
+            << fontOf(*family, 20, 0) << QSize(97, 24);
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text and number rules the game relies on, and the addition that refuses to overflow.
 #include "platform/arithmetic.h"
 #include "platform/runtimeerror.h"

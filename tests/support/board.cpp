@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Boards written as short strings.
 #include "board.h"
 

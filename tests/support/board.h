@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Boards written as short strings: "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 _", "_" the gap.
 #pragma once
 

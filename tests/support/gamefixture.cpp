@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A game on plain cells in a chosen arrangement.
 #include "gamefixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A game on plain cells, set up in a chosen arrangement and in play, with nothing shuffled.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Answers the program's modal message boxes, and fails a test on a box it did not expect.
 #include "messageanswerer.h"
 
@@ -36,6 +37,16 @@ void MessageAnswerer::answer()
         whileOpen(box);
     box->button(QMessageBox::Ok)->click();
     m_answering = false;
+}
+
+void verifyOneReport(const MessageAnswerer &answerer, const QString &text)
+{
+    QCOMPARE(answerer.seen.size(), 1);
+    const MessageAnswerer::Seen &report = answerer.seen.first();
+    QCOMPARE(report.title, QStringLiteral("tavrin"));
+    QCOMPARE(report.icon, QMessageBox::Critical);
+    QCOMPARE(report.buttons.size(), 1);
+    QCOMPARE(report.text, text);
 }
 
 UnexpectedBoxGuard::UnexpectedBoxGuard()

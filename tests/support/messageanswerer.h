@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Answers the program's modal message boxes from a timer, writing down what each one showed; and
 // the guard that fails a test at once when a box opens with no answerer there to expect it.
 #pragma once
@@ -40,6 +41,10 @@ private:
     QTimer m_timer;
     bool m_answering = false;
 };
+
+// Fails the running test unless the answerer saw one box, and that box the run-time error
+// report with this text: captioned with the program's name, critical, with one button.
+void verifyOneReport(const MessageAnswerer &answerer, const QString &text);
 
 // Watches every box the application shows. One that opens while no MessageAnswerer lives fails
 // the running test and is closed, so the test goes on to its end instead of waiting, unanswered,

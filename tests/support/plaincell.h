@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A cell with nothing behind it, for driving the rules without a window.
 #pragma once
 

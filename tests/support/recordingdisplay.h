@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A display that writes down what the rules showed, in order.
 #pragma once
 

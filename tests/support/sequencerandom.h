@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A random source that gives a fixed list of values, then one value for ever after; it can also
 // fail, so that a test can follow a run-time error raised inside a handler.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main of a window test: it runs under the program's own Application, as the window does, and
 // a message box that no test expects fails the test at once.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real main window, opened on test pictures.
 #include "windowfixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real main window, opened on a folder of test pictures with a fixed shuffle, and the ways a
 // player reaches it: clicks and keys through the window system, as the platform delivers them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader says: each tile button names the tile it shows, and follows it as it moves.
 #include "messageanswerer.h"
 #include "platform/tilebutton.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window as the player first sees it: every control in its place, the colours, the
 // captions, the menu, the focus and the Tab order, and a layout that never moves.
 #include "platform/fittedlabel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the sixteen pictures reach their buttons in order, the board is shuffled before the
 // window shows, and a bad or missing picture ends the start-up at that file.
 #include "board.h"
@@ -77,11 +78,14 @@ void TestLoading::shuffledBeforeTheWindowShows()
     QCOMPARE(boardOf(window), QStringLiteral("1 2 3 4 / 5 6 7 8 / 9 _ 11 12 / 13 10 14 15"));
     QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("TotMosse"))->text(),
              QStringLiteral("0"));
-    QVERIFY(window.game().isInPlay());
     for (int i = 0; i < 16; ++i) {
         const int fileNumber = Board::fileNumberOf(tile(window, i)->tag());
         QVERIFY(PictureFolder::shows(tile(window, i)->picture(), fileNumber));
     }
+    // The game is in play once the window shows: its first move counts.
+    tile(window, 8)->click();
+    QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("TotMosse"))->text(),
+             QStringLiteral("1"));
 }
 
 void TestLoading::badPictureEndsTheStartUp_data()

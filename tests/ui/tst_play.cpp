@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Playing in the real window: clicks and keys on the tiles, the solved message, Restart and
 // About from the mouse and from the keyboard, and the modal boxes that hold the board still.
 #include "board.h"
@@ -21,6 +22,8 @@ private slots:
     void onlyNeighboursOfTheGapMove();
     void keysPressTheFocusedTile_data();
     void keysPressTheFocusedTile();
+    void keysWithAModifierPressNothing_data();
+    void keysWithAModifierPressNothing();
     void restart_data();
     void restart();
     void about_data();
@@ -118,6 +121,40 @@ void TestPlay::keysPressTheFocusedTile()
 
     QCOMPARE(fixture.board(), QStringLiteral("1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 _ 15"));
     QCOMPARE(fixture.counter()->text(), QStringLiteral("1"));
+}
+
+void TestPlay::keysWithAModifierPressNothing_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    const std::pair<const char *, Qt::Key> keys[] = {
+        {"Space", Qt::Key_Space}, {"Return", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}};
+    const std::pair<const char *, Qt::KeyboardModifier> modifiers[] = {
+        {"Ctrl", Qt::ControlModifier}, {"Shift", Qt::ShiftModifier}, {"Alt", Qt::AltModifier}};
+    for (const auto &[keyName, key] : keys) {
+        for (const auto &[modifierName, modifier] : modifiers) {
+            Qt::KeyboardModifiers held = modifier;
+            if (key == Qt::Key_Enter)
+                held |= Qt::KeypadModifier;
+            QTest::addRow("%s+%s", modifierName, keyName) << key << held;
+        }
+    }
+}
+
+void TestPlay::keysWithAModifierPressNothing()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    WindowFixture fixture;
+    for (int i = 0; i < 15; ++i)
+        fixture.press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), fixture.b(14));
+
+    fixture.press(key, modifiers);
+
+    QCOMPARE(fixture.board(), Board::solved);
+    QCOMPARE(fixture.counter()->text(), QStringLiteral("0"));
+    QCOMPARE(QApplication::focusWidget(), fixture.b(14));
 }
 
 void TestPlay::restart_data()

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The program as a player starts it: in a folder with the pictures it opens and stays open, and
 // says nothing on standard error even in a bare environment; in a folder without them it reports
-// the first missing file on standard error as a terminal shows it, and opens no window.
+// the first missing file on standard error as a terminal shows it, and opens no window; with no
+// display to open it on, it says why in Qt's fatal message alone.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -16,6 +18,7 @@ private slots:
     void staysOpenOnItsPictures();
     void reportsAMissingPicture_data();
     void reportsAMissingPicture();
+    void saysWhyWithNoDisplay();
 };
 
 namespace {
@@ -82,15 +85,41 @@ void TestProgram::reportsAMissingPicture()
     // The report goes to standard error, then waits in its box for the player.
     QByteArray bytes;
     QTRY_VERIFY_WITH_TIMEOUT((bytes += program.readAllStandardError()).contains("4.jpg\""), 30000);
+    // The only line break after the file's name ends the report.
+    QTRY_VERIFY_WITH_TIMEOUT((bytes += program.readAllStandardError()).endsWith('\n'), 30000);
     const QString report = QString::fromUtf8(bytes);
-    QVERIFY(!report.contains(QStringLiteral("5.jpg")));
-    // The path as it can be copied from the terminal, the turning mark written out.
+    // The path as it can be copied from the terminal, the turning mark written out, and no
+    // isolate around the names: they are meant for the box.
     const QString shown =
         QDir::toNativeSeparators(folder).replace(QChar(0x202E), QStringLiteral("<U+202E>"));
-    QVERIFY2(report.contains(QStringLiteral("\"%1\"").arg(shown)), qPrintable(report));
-    QVERIFY2(!report.contains(QChar(0x2068)) && !report.contains(QChar(0x2069)),
-             "the terminal's line holds the isolates meant for the box");
+    QCOMPARE(report, QStringLiteral("tavrin: Errore di esecuzione: il programma termina.\n\n"
+                                    "Impossibile caricare l'immagine \"4.jpg\" dalla cartella "
+                                    "\"%1\": il file non esiste.\n")
+                         .arg(shown));
     stop(program);
+}
+
+void TestProgram::saysWhyWithNoDisplay()
+{
+#ifdef Q_OS_WIN
+    QSKIP("A Windows program always has its desktop.");
+#endif
+    QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+        bare.remove(QString::fromLatin1(name));
+    QProcess program;
+    start(program, QStringLiteral(TAVRIN_TILES_FOLDER), bare);
+
+    QVERIFY(program.waitForFinished(30000));
+    QVERIFY(program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0);
+    // Qt's notes on the way there, of the display it could not reach and the plugin it could not
+    // load, are dropped; its fatal message, after the program's name, says why it ends.
+    const QString said = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(!said.contains(QStringLiteral("qt.qpa")), qPrintable(said));
+    QCOMPARE(said.section(u'\n', 0, 0),
+             QStringLiteral("tavrin: This application failed to start because no Qt platform "
+                            "plugin could be initialized. Reinstalling the application may fix "
+                            "this problem."));
 }
 
 QTEST_GUILESS_MAIN(TestProgram)

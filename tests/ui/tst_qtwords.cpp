@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The words that Qt itself puts before the player, in Italian as the rest of the interface is,
 // whatever the locale the program starts in: the suite runs this test under several.
 #include "windowfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many thousands of random clicks on the real window: a click on a row or column neighbour of the
 // gap exchanges those two cells and nothing else, any other click changes nothing, every label
 // keeps its very own picture, and the count is the number of tiles that moved. The seed is

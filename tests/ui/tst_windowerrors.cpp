@@ -1,12 +1,12 @@
+// SPDX-License-Identifier: MIT
 // The window's error wiring: a run-time error raised in one of its handlers, a tile click or a
 // menu command, ends the program with one report and exit status 1, and never passes through Qt's
 // own code on its way there.
 #include "board.h"
 #include "gametestaccess.h"
 #include "messageanswerer.h"
-#include "platform/errorreport.h"
-#include "platform/runtimeerror.h"
 #include "windowfixture.h"
+#include "windowtestaccess.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -46,13 +46,6 @@ int runWith(const std::function<void()> &action)
     });
 }
 
-void verifyOneReport(const MessageAnswerer &answerer, const QString &message)
-{
-    QCOMPARE(answerer.seen.size(), 1);
-    QCOMPARE(answerer.seen.first().icon, QMessageBox::Critical);
-    QCOMPARE(answerer.seen.first().text, ErrorReport::text(RuntimeError(message)));
-}
-
 } // namespace
 
 void TestWindowErrors::init()
@@ -86,7 +79,8 @@ void TestWindowErrors::restartWithAFailingRandomSource()
     });
 
     QCOMPARE(status, 1);
-    verifyOneReport(answerer, message);
+    verifyOneReport(answerer, QStringLiteral("Errore di esecuzione: il programma termina.\n\n"
+                                             "L'orologio non risponde."));
     // The new game got as far as its count, and no shuffle attempt followed the failed reseed.
     QCOMPARE(fixture.counter()->text(), QStringLiteral("0"));
     QCOMPARE(fixture.random.drawn, drawn);
@@ -97,7 +91,7 @@ void TestWindowErrors::moveBeyondTheCountsLimit()
     const qint32 limit = std::numeric_limits<qint32>::max();
     WindowFixture fixture;
     MessageAnswerer answerer;
-    GameTestAccess::setMoveCount(fixture.window->game(), limit - 1);
+    GameTestAccess::setMoveCount(WindowTestAccess::game(*fixture.window), limit - 1);
     fixture.click(14);
     QCOMPARE(fixture.counter()->text(), QStringLiteral("2147483647"));
 
@@ -105,7 +99,8 @@ void TestWindowErrors::moveBeyondTheCountsLimit()
     const int status = runWith([&] { fixture.click(15); });
 
     QCOMPARE(status, 1);
-    verifyOneReport(answerer, QStringLiteral("Overflow: un calcolo ha superato i limiti dei "
+    verifyOneReport(answerer, QStringLiteral("Errore di esecuzione: il programma termina.\n\n"
+                                             "Overflow: un calcolo ha superato i limiti dei "
                                              "numeri interi."));
     QCOMPARE(fixture.board(), Board::solved);
     QCOMPARE(fixture.counter()->text(), QStringLiteral("2147483647"));

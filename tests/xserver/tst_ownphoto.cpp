@@ -5,7 +5,6 @@
 #include "gamelauncher.h"
 #include "messageanswerer.h"
 #include "picturecorpus.h"
-#include "pictures/picturereader.h"
 #include "playcommand.h"
 #include "xscreen.h"
 
@@ -364,13 +363,15 @@ void TestOwnPhoto::refusedPhotoGivesTheBox_data()
     PictureCorpus::JpegOptions large;
     large.size = QSize(400, 300);
     const QByteArray jpeg = PictureCorpus::jpeg(large);
-    // The reader's reason, in its own words: the rows below name it as "refusal".
-    const QString refusal = QStringLiteral("refusal");
-    QTest::newRow("not a picture")
-        << "lettera.jpg" << QByteArray("Cara Giulia") << sets << game << refusal;
-    QTest::newRow("cut off") << "mare.jpg" << PictureCorpus::cutOffEndingInEndMarker(jpeg) << sets
-                             << game << refusal;
-    QTest::newRow("missing") << "perduta.jpg" << QByteArray() << sets << game << refusal;
+    // The reader's refusals, "refusal: " and the reason after the photo's name and folder.
+    QTest::newRow("not a picture") << "lettera.jpg" << QByteArray("Cara Giulia") << sets << game
+                                   << "refusal: non è un'immagine JPEG, PNG, GIF o BMP";
+    QTest::newRow("cut off")
+        << "mare.jpg" << PictureCorpus::cutOffEndingInEndMarker(jpeg) << sets << game
+        << "refusal: l'immagine JPEG è incompleta: i suoi dati finiscono prima "
+           "della fine dell'immagine";
+    QTest::newRow("missing") << "perduta.jpg" << QByteArray() << sets << game
+                             << "refusal: il file non esiste";
     QTest::newRow("smaller than the board")
         << "piccola.png" << PictureCorpus::written(PictureCorpus::pattern(QSize(100, 300)), "PNG")
         << sets << game << "(100 × 300 pixel) è più piccola del tabellone";
@@ -391,10 +392,13 @@ void TestOwnPhoto::refusedPhotoGivesTheBox()
     const QString file = QDir(pictures()).filePath(photo);
     if (!bytes.isEmpty())
         writeBytes(file, bytes);
-    const bool refusedByTheReader = reason == QStringLiteral("refusal");
-    if (refusedByTheReader)
-        reason = PictureReader::refusal(
-            file, PictureReader::decodeFile(file, PictureRequest::whole(280)).problem);
+    const QString refusal = QStringLiteral("refusal: ");
+    const bool refusedByTheReader = reason.startsWith(refusal);
+    if (refusedByTheReader) {
+        reason = QStringLiteral("Impossibile caricare l'immagine \u2068\"%1\"\u2069 dalla cartella "
+                                "\u2068\"%2\"\u2069: %3.")
+                     .arg(photo, QDir::toNativeSeparators(pictures()), reason.mid(refusal.size()));
+    }
     const bool dataAsFile = setsFolder.startsWith(QStringLiteral("data/file"));
     if (dataAsFile) {
         QVERIFY(QDir().mkpath(data()));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Instructions from exec to the first paint, counted by callgrind.
 #pragma once
 

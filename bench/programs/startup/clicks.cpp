@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A click's latency.
 #include "clicks.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A click's latency: from a click on a tile beside the gap to the tile drawn in the gap, as the
 // X server's DAMAGE reports and the screen's pixels show it.
 #pragma once

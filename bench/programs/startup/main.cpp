@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up benchmark. On one private X server it runs Tavrin, the toolkit's floor and, when
 // given one, a peer (another build of Tavrin, to compare a change) and prints, for each: the time
 // from exec to its main window being mapped, its memory (resident, proportional, private and its

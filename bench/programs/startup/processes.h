@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up benchmark's processes: starting a subject in its own environment, ending it, and
 // reading from /proc how much processor time it takes and how often it wakes; and the one way out
 // on an error, which ends every process the benchmark started.

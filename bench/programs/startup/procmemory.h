@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A process's memory as /proc tells it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up benchmark's figures: the spread of a set of measurements.
 #pragma once
 

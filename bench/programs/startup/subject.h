@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One program the start-up benchmark runs, and the figures it gathers for it.
 #pragma once
 
