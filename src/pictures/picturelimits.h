@@ -8,6 +8,9 @@ namespace PictureLimits {
 
 // The largest width or height accepted.
 inline constexpr int maximumSide = 4096;
+// The largest width or height of a JPEG read reduced, which costs what its rows at an eighth of
+// its size cost: libjpeg's own limit, a little under the 65,535 that JPEG's header can say.
+inline constexpr int maximumReducedJpegSide = 65500;
 // The largest file accepted, many times what a tile picture needs; it is read whole.
 inline constexpr qint64 maximumFileSize = 32 * 1024 * 1024;
 // The most memory, in MB of 1024 x 1024 bytes, that a decoder may take for one picture beside

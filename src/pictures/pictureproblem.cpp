@@ -86,6 +86,12 @@ QString PictureProblem::reason() const
             .arg(m_first)
             .arg(m_second)
             .arg(PictureLimits::maximumSide);
+    case Kind::TooLargeEvenReduced:
+        return tr("%1 è troppo grande (%2 × %3 pixel, al massimo %4 × %4)")
+            .arg(picture)
+            .arg(m_first)
+            .arg(m_second)
+            .arg(PictureLimits::maximumReducedJpegSide);
     case Kind::TooLargeForArithmeticCoding:
         return tr("%1 è troppo grande per la sua codifica aritmetica, lenta da leggere (%2 × %3 "
                   "pixel, al massimo %4 × %4 con questa codifica)")

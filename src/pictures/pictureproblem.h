@@ -25,6 +25,7 @@ public:
         ReadFailed,
         UnknownFormat,
         TooLarge,
+        TooLargeEvenReduced,
         TooLargeForArithmeticCoding,
         TooMuchMemory,
         TooManyScans,

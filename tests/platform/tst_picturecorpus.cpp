@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -441,9 +442,14 @@ void TestPictureCorpus::verdicts()
     bytes.clear();
 
     // The game's reading, and tavrin-tiles', each in a process of its own. tavrin-tiles may
-    // have a JPEG scaled down, so only the game's reading gives the size as the file says it.
+    // have a JPEG scaled down, so only the game's reading gives the size as the file says it;
+    // read so, a JPEG may be larger than the game takes, and these rows are refused otherwise.
+    const QHash<QByteArray, Kind> tilesKinds = {
+        {"JPEG whose header says 60000 x 60000", Kind::Incomplete},
+    };
+    const Kind tilesKind = tilesKinds.value(QTest::currentDataTag(), kind);
     for (const PictureRequest &request :
-         {PictureRequest::centre(PictureReader::keptSide), PictureRequest::whole(280)}) {
+         {PictureRequest::centre(PictureReader::keptSide), PictureRequest::square(280)}) {
         const LimitedRun::Outcome outcome = LimitedRun::run(
             [&] {
                 prepareChild(place);
@@ -456,8 +462,8 @@ void TestPictureCorpus::verdicts()
         QVERIFY2(outcome.end == LimitedRun::Outcome::End::Finished, outcome.describe());
         QCOMPARE(outcome.errors, QByteArray());
         const QList<QByteArray> answer = outcome.answer.split('\n');
-        QCOMPARE(answer.first(),
-                 request.isCentre() ? expectedVerdict(kind, size) : QByteArray::number(int(kind)));
+        QCOMPARE(answer.first(), request.isCentre() ? expectedVerdict(kind, size)
+                                                    : QByteArray::number(int(tilesKind)));
         if (request.isCentre() && !reason.isEmpty())
             QCOMPARE(QString::fromUtf8(answer.value(1)), reason);
         qInfo("%s: %s", request.isCentre() ? "game" : "tavrin-tiles",
@@ -482,7 +488,7 @@ void TestPictureCorpus::fuzzFindings()
     QFETCH(QString, file);
     QByteArray kinds;
     for (const PictureRequest &request :
-         {PictureRequest::centre(PictureReader::keptSide), PictureRequest::whole(280)}) {
+         {PictureRequest::centre(PictureReader::keptSide), PictureRequest::square(280)}) {
         const LimitedRun::Outcome outcome = LimitedRun::run(
             [&] {
                 return QByteArray::number(
