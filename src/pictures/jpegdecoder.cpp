@@ -4,6 +4,7 @@
 #include "pictures/exiforientation.h"
 #include "pictures/picturelimits.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -262,35 +263,41 @@ void readAveraged(Session *session, int block)
 {
     jpeg_decompress_struct &info = session->info;
     const int channels = info.output_components;
-    const size_t rowBytes = size_t(info.output_width) * size_t(channels);
+    const int width = int(info.output_width);
+    const size_t rowBytes = size_t(width) * size_t(channels);
     std::vector<JSAMPLE> band(rowBytes * size_t(block));
-    std::vector<quint32> sums;
+    std::vector<JSAMPROW> rows(static_cast<size_t>(block));
+    for (int row = 0; row < block; ++row)
+        rows[size_t(row)] = band.data() + size_t(row) * rowBytes;
+    std::vector<quint32> sums(size_t(session->decoded.width()) * size_t(channels));
     for (int y = 0; y < session->decoded.height(); ++y) {
-        const int rows = qMin(block, int(info.output_height) - y * block);
-        std::vector<JSAMPROW> pointers;
-        for (int row = 0; row < rows; ++row)
-            pointers.push_back(band.data() + size_t(row) * rowBytes);
-        for (int done = 0; done < rows;) {
+        // The blocks at the right and bottom edges may hold fewer pixels.
+        const int height = qMin(block, int(info.output_height) - y * block);
+        for (int done = 0; done < height;) {
             const JDIMENSION read =
-                jpeg_read_scanlines(&info, pointers.data() + done, JDIMENSION(rows - done));
+                jpeg_read_scanlines(&info, rows.data() + done, JDIMENSION(height - done));
             if (read == 0)
                 fail(session, Kind::Damaged);
             done += int(read);
         }
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int row = 0; row < height; ++row) {
+            const JSAMPLE *pixel = rows[size_t(row)];
+            quint32 *sum = sums.data();
+            for (int x = 0; x < width; x += block, sum += channels) {
+                for (int i = 0; i < qMin(block, width - x); ++i, pixel += channels) {
+                    for (int channel = 0; channel < channels; ++channel)
+                        sum[channel] += pixel[channel];
+                }
+            }
+        }
         uchar *line = session->decoded.scanLine(y);
         for (int x = 0; x < session->decoded.width(); ++x) {
-            // The blocks at the right and bottom edges may hold fewer pixels.
-            const int left = x * block;
-            const int columns = qMin(block, int(info.output_width) - left);
-            sums.assign(size_t(channels), 0);
-            for (int row = 0; row < rows; ++row) {
-                const JSAMPLE *pixel = pointers[size_t(row)] + size_t(left) * size_t(channels);
-                for (int column = 0; column < columns * channels; ++column)
-                    sums[size_t(column % channels)] += pixel[column];
+            const quint32 count = quint32(height * qMin(block, width - x * block));
+            for (int channel = 0; channel < channels; ++channel) {
+                const size_t at = size_t(x) * size_t(channels) + size_t(channel);
+                line[at] = uchar((sums[at] + count / 2) / count);
             }
-            const quint32 count = quint32(rows * columns);
-            for (int channel = 0; channel < channels; ++channel)
-                line[x * channels + channel] = uchar((sums[size_t(channel)] + count / 2) / count);
         }
     }
 }
@@ -356,6 +363,9 @@ bool run(Session *session)
         fail(session, Kind::TooLarge, info.image_width, info.image_height);
     const QSize full(int(info.image_width), int(info.image_height));
     session->shownSize = session->orientation.shownSize(full);
+    const qint64 megapixels = PictureLimits::megapixels(qint64(full.width()) * full.height());
+    if (megapixels > PictureLimits::maximumReducedJpegMegapixels)
+        fail(session, Kind::TooManyPixels, megapixels, PictureLimits::maximumReducedJpegMegapixels);
     if (info.arith_code && (info.image_width > JDIMENSION(PictureLimits::maximumArithmeticSide) ||
                             info.image_height > JDIMENSION(PictureLimits::maximumArithmeticSide)))
         fail(session, Kind::TooLargeForArithmeticCoding, info.image_width, info.image_height);

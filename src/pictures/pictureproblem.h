@@ -26,6 +26,7 @@ public:
         UnknownFormat,
         TooLarge,
         TooLargeEvenReduced,
+        TooManyPixels,
         TooLargeForArithmeticCoding,
         TooMuchMemory,
         TooManyScans,
