@@ -110,9 +110,9 @@ int main(int argc, char *argv[])
          [] {
              return PictureCorpus::jpeg(photo({6000, 4000}, true));
          }},
-        {"65500 x 2000 panorama, baseline",
+        {"45 MP panorama, 30000 x 1500",
          [] {
-             return PictureCorpus::jpeg(photo({65500, 2000}));
+             return PictureCorpus::jpeg(photo({30000, 1500}));
          }},
         {"256 MP CMYK, 16000^2, two bits a block",
          [] {

@@ -261,6 +261,8 @@ void TestPictureCorpus::verdicts_data()
     const QByteArray small = PictureCorpus::jpeg(options({16, 16}));
     refused("1.5 KB JPEG whose header says 4096 x 4096",
             PictureCorpus::withFrameSize(small, {4096, 4096}), Kind::Incomplete, {4096, 4096});
+    refused("JPEG whose header says 8000 x 6000", PictureCorpus::withFrameSize(small, {8000, 6000}),
+            Kind::TooLarge);
     refused("JPEG whose header says 60000 x 60000",
             PictureCorpus::withFrameSize(small, {60000, 60000}), Kind::TooLarge);
     JpegOptions smallFull = options({16, 16});
@@ -445,7 +447,8 @@ void TestPictureCorpus::verdicts()
     // have a JPEG scaled down, so only the game's reading gives the size as the file says it;
     // read so, a JPEG may be larger than the game takes, and these rows are refused otherwise.
     const QHash<QByteArray, Kind> tilesKinds = {
-        {"JPEG whose header says 60000 x 60000", Kind::Incomplete},
+        {"JPEG whose header says 8000 x 6000", Kind::Incomplete},
+        {"JPEG whose header says 60000 x 60000", Kind::TooManyPixels},
     };
     const Kind tilesKind = tilesKinds.value(QTest::currentDataTag(), kind);
     for (const PictureRequest &request :
