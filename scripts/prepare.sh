@@ -16,9 +16,9 @@ fi
 build_packages=(cmake make g++ qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
                 fonts-dejavu-core libjpeg62-turbo-dev libpng-dev zlib1g-dev)
 # The suite's check of the Debian package, which is also the README's cpack step: dpkg-shlibdeps
-# works out the package's dependencies, and CPack asks file which files are programs. Pillow, for
-# the system's Python, writes the camera-sized photos that tavrin-tiles' cut is compared with.
-test_packages=(file dpkg-dev desktop-file-utils python3 python3-pil)
+# works out the package's dependencies, and CPack asks file which files are programs. The tiles
+# that tavrin-tiles cuts are read back by Pillow, for /usr/bin/python3, and ImageMagick.
+test_packages=(file dpkg-dev desktop-file-utils python3-pil imagemagick)
 # The test command checks the formatting first.
 format_packages=(clang-format)
 # The package test's checkers: Debian's lintian and AppStream's validator.
