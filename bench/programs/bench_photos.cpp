@@ -1,6 +1,6 @@
 // The cost of cutting a camera's photo into a set, as tavrin-tiles does: for each size of photo,
-// and for the JPEGs that cost the reader the most for each byte, the verdict, the CPU time and
-// the peak memory of the reading and cutting alone, each in a process of its own, and of the
+// and for the JPEGs that cost the reader the most for each byte, the verdict and the CPU time of
+// the reading and cutting alone, in a process of its own, and the CPU time and peak memory of the
 // whole command. It prints figures and judges nothing; the bounds are in the README.
 #include "flatjpeg.h"
 #include "limitedrun.h"
@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -54,6 +55,10 @@ Command runCommand(const QString &photo, const QString &folder)
     const QByteArray folderName = QFile::encodeName(folder);
     const pid_t child = ::fork();
     if (child == 0) {
+        // Its own words would break the table; the reading's verdict says the same.
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        ::dup2(nowhere, 1);
+        ::dup2(nowhere, 2);
         char *argv[] = {const_cast<char *>(program.constData()),
                         const_cast<char *>(photoName.constData()),
                         const_cast<char *>(folderName.constData()), nullptr};
@@ -132,8 +137,8 @@ int main(int argc, char *argv[])
          }},
     };
 
-    std::printf("| photo | file (MB) | verdict | read and cut: CPU (s) | peak (MB) | "
-                "tavrin-tiles: CPU (s) | peak RSS (MB) |\n|---|---|---|---|---|---|---|\n");
+    std::printf("| photo | file (MB) | verdict | read and cut: CPU (s) | tavrin-tiles: CPU (s) | "
+                "peak RSS (MB) |\n|---|---|---|---|---|---|\n");
     LimitedRun::Limits generous;
     generous.cpuSeconds = 60;
     generous.memoryBytes = qint64(4) * 1024 * 1024 * 1024;
@@ -156,13 +161,11 @@ int main(int argc, char *argv[])
             },
             generous);
         const Command command = runCommand(file, folder.filePath(QStringLiteral("set")));
-        std::printf("| %s | %.1f | %s | %.3f | %.1f | %.3f | %.1f |\n", row.name,
-                    double(size) / (1024.0 * 1024.0),
-                    outcome.end == LimitedRun::Outcome::End::Finished
-                        ? outcome.answer.constData()
-                        : outcome.describe().constData(),
-                    outcome.cpuSeconds, double(outcome.peakBytes) / (1024.0 * 1024.0),
-                    command.cpuSeconds, double(command.peakBytes) / (1024.0 * 1024.0));
+        std::printf(
+            "| %s | %.1f | %s | %.3f | %.3f | %.1f |\n", row.name, double(size) / (1024.0 * 1024.0),
+            outcome.end == LimitedRun::Outcome::End::Finished ? outcome.answer.constData()
+                                                              : outcome.describe().constData(),
+            outcome.cpuSeconds, command.cpuSeconds, double(command.peakBytes) / (1024.0 * 1024.0));
         std::fflush(stdout);
     }
     return 0;

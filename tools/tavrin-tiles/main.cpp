@@ -21,8 +21,9 @@ namespace {
 const char *const help = R"(Uso: tavrin-tiles [--no-numbers] [--force] IMMAGINE CARTELLA
      tavrin-tiles --play [IMMAGINE]
 
-Taglia IMMAGINE (JPEG, PNG, GIF o BMP, al massimo 4096 pixel per lato e 32 MB)
-nelle sedici tessere di Tavrin e le scrive in CARTELLA come 0.jpg ... 15.jpg.
+Taglia IMMAGINE (JPEG fino a 65500 pixel per lato e 256 milioni di pixel, PNG,
+GIF o BMP fino a 4096 pixel per lato; al massimo 32 MB) nelle sedici tessere di
+Tavrin e le scrive in CARTELLA come 0.jpg ... 15.jpg.
 L'immagine viene ritagliata al suo quadrato centrale; 15.jpg, il pezzo in
 basso a destra scurito, è la casella vuota. Da un'immagine incompleta o
 danneggiata non scrive nulla.
