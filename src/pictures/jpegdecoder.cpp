@@ -398,13 +398,6 @@ bool run(Session *session)
     session->shownSize = session->orientation.shownSize(stored);
     session->storedPart =
         session->orientation.storedPart(session->request.keptPart(session->shownSize), stored);
-    // Any picture the reader takes whole fits; one read reduced might not, were it only its
-    // long side that is large.
-    const qint64 part = PictureLimits::megabytes(qint64(session->storedPart.width()) *
-                                                 session->storedPart.height() * 4);
-    if (part > PictureLimits::maximumDecodeMegabytes)
-        fail(session, Kind::TooMuchMemory, part, PictureLimits::maximumDecodeMegabytes);
-
     jpeg_start_decompress(&info);
     if (block > 1) {
         session->decodedPart = QRect(QPoint(0, 0), stored);

@@ -3,7 +3,11 @@
 the centred square, turned as its Exif orientation says, scaled to the board's 140 pixels and
 cut into 35-pixel squares, row by row.
 
-    cameraphoto.py WIDTH HEIGHT KIND PHOTO TILES_FOLDER
+    cameraphoto.py WIDTH HEIGHT KIND PHOTO TILES_FOLDER [REDUCTION]
+
+With REDUCTION, the folder gets instead square.png: the centred square of the photo decoded whole
+and reduced that many times, each pixel the mean of the block it stands for, the blocks at the
+right and bottom edges holding what is left.
 
 KIND is baseline, portrait-by-exif (stored as given, shown turned a quarter), 444 (no chroma
 subsampling), progressive or png. The picture is smooth colour ramps: red grows to the right,
@@ -34,7 +38,8 @@ def ramps(width, height):
 
 
 def main():
-    width, height, kind, photo, tiles = sys.argv[1:]
+    width, height, kind, photo, tiles = sys.argv[1:6]
+    reduction = int(sys.argv[6]) if len(sys.argv) > 6 else 0
     picture = ramps(int(width), int(height))
     if kind == "png":
         picture.save(photo, "PNG")
@@ -51,11 +56,18 @@ def main():
     del picture
 
     seen = ImageOps.exif_transpose(Image.open(photo)).convert("RGB")
+    os.makedirs(tiles, exist_ok=True)
+    if reduction:
+        reduced = seen.reduce(reduction)
+        side = min(reduced.size)
+        left = (reduced.width - side) // 2
+        top = (reduced.height - side) // 2
+        reduced.crop((left, top, left + side, top + side)).save(os.path.join(tiles, "square.png"))
+        return
     side = min(seen.size)
     left = (seen.width - side) // 2
     top = (seen.height - side) // 2
     board = seen.crop((left, top, left + side, top + side)).resize((140, 140), Image.BOX)
-    os.makedirs(tiles, exist_ok=True)
     for i in range(16):
         x, y = i % 4 * 35, i // 4 * 35
         board.crop((x, y, x + 35, y + 35)).save(os.path.join(tiles, "%d.png" % i))

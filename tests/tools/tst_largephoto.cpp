@@ -23,6 +23,8 @@ class TestLargePhoto : public QObject
 private slots:
     void cutAsAnotherProgramCutsIt_data();
     void cutAsAnotherProgramCutsIt();
+    void reducedAsAnotherProgramReduces_data();
+    void reducedAsAnotherProgramReduces();
     void tooCostlyPhotosAreRefused_data();
     void tooCostlyPhotosAreRefused();
     void playsACameraPhoto();
@@ -30,13 +32,21 @@ private slots:
 
 namespace {
 
-// Writes the photo with Pillow and, into the folder, the tiles that Pillow cuts from it.
-bool writePhoto(QSize size, const QString &kind, const QString &photo, const QString &tiles)
+// Writes the photo with Pillow and, into the folder, the tiles that Pillow cuts from it; or, with a
+// reduction, its centred square that Pillow reduces so many times.
+bool writePhoto(QSize size, const QString &kind, const QString &photo, const QString &tiles,
+                int reduction = 0)
 {
+    QStringList arguments{QStringLiteral(TAVRIN_CAMERA_PHOTO),
+                          QString::number(size.width()),
+                          QString::number(size.height()),
+                          kind,
+                          photo,
+                          tiles};
+    if (reduction > 0)
+        arguments.append(QString::number(reduction));
     QProcess python;
-    python.start(QStringLiteral(TAVRIN_PYTHON),
-                 {QStringLiteral(TAVRIN_CAMERA_PHOTO), QString::number(size.width()),
-                  QString::number(size.height()), kind, photo, tiles});
+    python.start(QStringLiteral(TAVRIN_PYTHON), arguments);
     if (!python.waitForFinished(120000) || python.exitStatus() != QProcess::NormalExit ||
         python.exitCode() != 0) {
         qWarning("cameraphoto.py: %s", python.readAllStandardError().constData());
@@ -69,6 +79,24 @@ double meanDifference(const QImage &one, const QImage &other)
     }
     const qint64 largest = qMax(sums[0], qMax(sums[1], sums[2]));
     return double(largest) / double(a.width() * a.height());
+}
+
+// The largest difference of one colour of one pixel between two pictures of one size.
+int largestDifference(const QImage &one, const QImage &other)
+{
+    const QImage a = one.convertToFormat(QImage::Format_RGB32);
+    const QImage b = other.convertToFormat(QImage::Format_RGB32);
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *left = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *right = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            largest = qMax(largest, qAbs(qRed(left[x]) - qRed(right[x])));
+            largest = qMax(largest, qAbs(qGreen(left[x]) - qGreen(right[x])));
+            largest = qMax(largest, qAbs(qBlue(left[x]) - qBlue(right[x])));
+        }
+    }
+    return largest;
 }
 
 struct Peak
@@ -148,6 +176,45 @@ void TestLargePhoto::cutAsAnotherProgramCutsIt()
 #else
     QVERIFY(run.bytes <= 100 * 1024 * 1024);
 #endif
+}
+
+void TestLargePhoto::reducedAsAnotherProgramReduces_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("reduction");
+    // Squares of at least 20 pixels come from these reduced by 16 or 32: libjpeg's eighth, then
+    // blocks of 2 or 4 of its pixels. At an eighth, the short sides are 63 and 126 pixels long,
+    // so the last block across the square holds only 1 or 2 of them.
+    QTest::newRow("portrait, by 16") << QSize(503, 803) << "baseline" << 16;
+    QTest::newRow("landscape, by 16") << QSize(803, 503) << "baseline" << 16;
+    QTest::newRow("by 32") << QSize(1003, 1300) << "baseline" << 32;
+    // The blocks are taken as the photo is stored, and Pillow's once it is turned: on sides of
+    // whole blocks the two are the same blocks.
+    QTest::newRow("Exif-turned, by 16") << QSize(800, 496) << "portrait-by-exif" << 16;
+    QTest::newRow("progressive, by 16") << QSize(503, 803) << "progressive" << 16;
+}
+
+void TestLargePhoto::reducedAsAnotherProgramReduces()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, kind);
+    QFETCH(int, reduction);
+    QTemporaryDir work;
+    const QString photo = work.filePath(QStringLiteral("foto.jpg"));
+    QVERIFY(writePhoto(size, kind, photo, work.path(), reduction));
+    const QImage expected(work.filePath(QStringLiteral("square.png")));
+    QVERIFY(!expected.isNull());
+
+    const DecodedPicture read = PictureReader::decodeFile(photo, PictureRequest::square(20));
+
+    QVERIFY(read.problem.isNone());
+    QCOMPARE(read.image.size(), expected.size());
+    // libjpeg's eighth is the mean of each block of 8 x 8 as coded, Pillow's the mean of the
+    // pixels decoded whole: a few levels apart. A block's mean taken over pixels it does not
+    // hold, or over too few, is tens of levels off.
+    const int apart = largestDifference(read.image, expected);
+    QVERIFY2(apart <= 8, qPrintable(QStringLiteral("%1 levels apart").arg(apart)));
 }
 
 void TestLargePhoto::tooCostlyPhotosAreRefused_data()
