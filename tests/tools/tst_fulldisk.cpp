@@ -27,6 +27,7 @@ private slots:
     void init();
     void cleanup();
     void fullDiskLeavesNoSet();
+    void fullDiskWritesNoPicture_data();
     void fullDiskWritesNoPicture();
     void brokenSetIsMadeAgain_data();
     void brokenSetIsMadeAgain();
@@ -170,19 +171,49 @@ void TestFullDisk::fullDiskLeavesNoSet()
     QCOMPARE(startedIn(game), set);
 }
 
+void TestFullDisk::fullDiskWritesNoPicture_data()
+{
+    QTest::addColumn<int>("kilobytes");
+    QTest::addColumn<bool>("overASet");
+    QTest::newRow("an empty folder") << 48 << false;
+    // 96 kB hold the set there, and only half of the new one beside it.
+    QTest::newRow("over a set, with --force") << 96 << true;
+}
+
 void TestFullDisk::fullDiskWritesNoPicture()
 {
+    QFETCH(int, kilobytes);
+    QFETCH(bool, overASet);
     // Only root may mount; CI runs the suite as root, where the test must run.
     if (::geteuid() != 0)
         QSKIP("mounting the small file system the test needs takes root");
-    QVERIFY2(mountDisk(48), "cannot mount a tmpfs");
+    QVERIFY2(mountDisk(kilobytes), "cannot mount a tmpfs");
     const QString photo = path(QStringLiteral("mare.jpg"));
     writePhoto(photo);
     const QString set = path(QStringLiteral("disk/set"));
     QVERIFY(QDir().mkpath(set));
+    QMap<QString, QByteArray> before;
+    if (overASet) {
+        const QString other = path(QStringLiteral("monti.png"));
+        QImage monti(300, 300, QImage::Format_RGB32);
+        monti.fill(Qt::darkGreen);
+        QVERIFY(monti.save(other));
+        QProcess first;
+        first.start(QStringLiteral(TAVRIN_TILES_COMMAND), {other, set});
+        QVERIFY(first.waitForFinished(30000));
+        QCOMPARE(first.exitCode(), 0);
+        for (const QString &name : entriesOf(set)) {
+            QFile picture(QDir(set).filePath(name));
+            QVERIFY(picture.open(QIODevice::ReadOnly));
+            before[name] = picture.readAll();
+        }
+        QCOMPARE(before.size(), 16);
+    }
 
     QProcess tiles;
-    tiles.start(QStringLiteral(TAVRIN_TILES_COMMAND), {photo, set});
+    tiles.start(QStringLiteral(TAVRIN_TILES_COMMAND),
+                overASet ? QStringList{QStringLiteral("--force"), photo, set}
+                         : QStringList{photo, set});
     QVERIFY(tiles.waitForFinished(30000));
 
     QCOMPARE(tiles.exitCode(), 1);
@@ -192,7 +223,13 @@ void TestFullDisk::fullDiskWritesNoPicture()
                  .match(said)
                  .hasMatch(),
              qPrintable(said));
-    QCOMPARE(entriesOf(set), QStringList());
+    // The pictures there before, as they were, and nothing else.
+    QCOMPARE(entriesOf(set).size(), before.size());
+    for (auto picture = before.cbegin(); picture != before.cend(); ++picture) {
+        QFile file(QDir(set).filePath(picture.key()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.readAll() == picture.value(), qPrintable(picture.key()));
+    }
 }
 
 void TestFullDisk::brokenSetIsMadeAgain_data()
