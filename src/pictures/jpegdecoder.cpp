@@ -4,6 +4,7 @@
 #include "pictures/exiforientation.h"
 #include "pictures/picturelimits.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -20,6 +21,13 @@ using Kind = PictureProblem::Kind;
 // Rows and columns decoded beyond the part asked for: more than any upsampling reaches, so the
 // part's own pixels come out as a decode of the whole picture gives them.
 constexpr int margin = 32;
+
+// libjpeg scales down by 8 at most, in its inverse DCT; the reader reduces further by taking the
+// mean of blocks of what libjpeg gives, up to a reduction that brings JPEG's largest side to a
+// few hundred pixels.
+constexpr int libjpegReduction = 8;
+constexpr int maximumReduction = 256;
+static_assert(PictureLimits::maximumReducedJpegSide == JPEG_MAX_DIMENSION);
 
 // What libjpeg may take beside the coefficients counted against the limit up front: its rows
 // of samples and its tables.
@@ -105,7 +113,8 @@ void errorExit(j_common_ptr info)
                           ? Kind::Unsupported
                           : Kind::Damaged);
     case JERR_IMAGE_TOO_BIG:
-        fail(session, Kind::TooLarge, session->info.image_width, session->info.image_height);
+        fail(session, session->request.isReduced() ? Kind::TooLargeEvenReduced : Kind::TooLarge,
+             session->info.image_width, session->info.image_height);
     default:
         fail(session, Kind::Damaged);
     }
@@ -247,6 +256,95 @@ void readHeader(Session *session)
         fail(session, Kind::Damaged);
 }
 
+// Reads every row libjpeg gives into the session's picture, each of its pixels the mean of a
+// block of block x block of them: libjpeg reduces by 8 at most, in its inverse DCT. Only a band of
+// block rows is held at a time, so a photo of any size is read in the memory of its reduced rows.
+void readAveraged(Session *session, int block)
+{
+    jpeg_decompress_struct &info = session->info;
+    const int channels = info.output_components;
+    const int width = int(info.output_width);
+    const size_t rowBytes = size_t(width) * size_t(channels);
+    std::vector<JSAMPLE> band(rowBytes * size_t(block));
+    std::vector<JSAMPROW> rows(static_cast<size_t>(block));
+    for (int row = 0; row < block; ++row)
+        rows[size_t(row)] = band.data() + size_t(row) * rowBytes;
+    std::vector<quint32> sums(size_t(session->decoded.width()) * size_t(channels));
+    for (int y = 0; y < session->decoded.height(); ++y) {
+        // The blocks at the right and bottom edges may hold fewer pixels.
+        const int height = qMin(block, int(info.output_height) - y * block);
+        for (int done = 0; done < height;) {
+            const JDIMENSION read =
+                jpeg_read_scanlines(&info, rows.data() + done, JDIMENSION(height - done));
+            if (read == 0)
+                fail(session, Kind::Damaged);
+            done += int(read);
+        }
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int row = 0; row < height; ++row) {
+            const JSAMPLE *pixel = rows[size_t(row)];
+            quint32 *sum = sums.data();
+            for (int x = 0; x < width; x += block, sum += channels) {
+                for (int i = 0; i < qMin(block, width - x); ++i, pixel += channels) {
+                    for (int channel = 0; channel < channels; ++channel)
+                        sum[channel] += pixel[channel];
+                }
+            }
+        }
+        uchar *line = session->decoded.scanLine(y);
+        for (int x = 0; x < session->decoded.width(); ++x) {
+            const quint32 count = quint32(height * qMin(block, width - x * block));
+            for (int channel = 0; channel < channels; ++channel) {
+                const size_t at = size_t(x) * size_t(channels) + size_t(channel);
+                line[at] = uchar((sums[at] + count / 2) / count);
+            }
+        }
+    }
+}
+
+// Reads the rows of the part asked for, and one row more at the end: skipping to the very end
+// would mark the image as read without reading it, so a file cut off anywhere below the part
+// kept is still found out.
+void readPart(Session *session)
+{
+    jpeg_decompress_struct &info = session->info;
+    const QRect wanted = session->storedPart;
+    const int stored = int(info.output_height);
+    JDIMENSION left = JDIMENSION(qMax(0, wanted.left() - margin));
+    JDIMENSION width = JDIMENSION(qMin(int(info.output_width), wanted.right() + 1 + margin)) - left;
+    if (width < info.output_width)
+        jpeg_crop_scanline(&info, &left, &width);
+    const JDIMENSION top = JDIMENSION(qMax(0, wanted.top() - margin));
+    const JDIMENSION bottom = JDIMENSION(qMin(stored, wanted.bottom() + 1 + margin));
+    if (top > 0 && jpeg_skip_scanlines(&info, top) != top)
+        fail(session, Kind::Damaged);
+
+    session->decodedPart = QRect(int(left), int(top), int(width), int(bottom - top));
+    session->lastRow.resize(size_t(width) * 4);
+    session->decoded = QImage(int(width), int(bottom - top), formatOf(info.out_color_space));
+    if (session->decoded.isNull())
+        fail(session, Kind::TooMuchMemory,
+             PictureLimits::megabytes(qint64(width) * (bottom - top) * 4));
+    // All the rows asked for at once: one row at a time costs libjpeg a copy out of its own
+    // buffer for every row that upsampling makes in pairs.
+    session->rows.resize(bottom - top);
+    for (JDIMENSION y = 0; y < bottom - top; ++y)
+        session->rows[y] = session->decoded.scanLine(int(y));
+    while (info.output_scanline < bottom) {
+        const JDIMENSION done = info.output_scanline - top;
+        if (jpeg_read_scanlines(&info, session->rows.data() + done, bottom - top - done) == 0)
+            fail(session, Kind::Damaged);
+    }
+    const JDIMENSION rest = info.output_height - info.output_scanline;
+    if (rest > 1 && jpeg_skip_scanlines(&info, rest - 1) != rest - 1)
+        fail(session, Kind::Damaged);
+    if (info.output_scanline < info.output_height) {
+        JSAMPROW row = session->lastRow.data();
+        if (jpeg_read_scanlines(&info, &row, 1) != 1)
+            fail(session, Kind::Damaged);
+    }
+}
+
 // Runs libjpeg from the header to the end-of-image marker. Every failure jumps back here, so
 // this frame holds nothing that needs destroying; the caller destroys the decompressor.
 bool run(Session *session)
@@ -256,11 +354,18 @@ bool run(Session *session)
         return false;
     readHeader(session);
     jpeg_decompress_struct &info = session->info;
-    if (info.image_width > JDIMENSION(PictureLimits::maximumSide) ||
-        info.image_height > JDIMENSION(PictureLimits::maximumSide))
+    // A picture read reduced costs what its rows at an eighth of its size cost, beside the
+    // coefficients of a progressive one, which are charged below: only libjpeg's own limit,
+    // which it checks in the header, holds its size.
+    if (!session->request.isReduced() &&
+        (info.image_width > JDIMENSION(PictureLimits::maximumSide) ||
+         info.image_height > JDIMENSION(PictureLimits::maximumSide)))
         fail(session, Kind::TooLarge, info.image_width, info.image_height);
-    session->shownSize =
-        session->orientation.shownSize(QSize(int(info.image_width), int(info.image_height)));
+    const QSize full(int(info.image_width), int(info.image_height));
+    session->shownSize = session->orientation.shownSize(full);
+    const qint64 megapixels = PictureLimits::megapixels(qint64(full.width()) * full.height());
+    if (megapixels > PictureLimits::maximumReducedJpegMegapixels)
+        fail(session, Kind::TooManyPixels, megapixels, PictureLimits::maximumReducedJpegMegapixels);
     if (info.arith_code && (info.image_width > JDIMENSION(PictureLimits::maximumArithmeticSide) ||
                             info.image_height > JDIMENSION(PictureLimits::maximumArithmeticSide)))
         fail(session, Kind::TooLargeForArithmeticCoding, info.image_width, info.image_height);
@@ -282,53 +387,27 @@ bool run(Session *session)
         fail(session, Kind::Unsupported);
     }
     session->cmyk = info.out_color_space == JCS_CMYK;
+    const int factor = session->request.reductionFor(full, maximumReduction);
     info.scale_num = 1;
-    info.scale_denom = unsigned(
-        session->request.reductionFor(QSize(int(info.image_width), int(info.image_height))));
+    info.scale_denom = unsigned(qMin(factor, libjpegReduction));
+    const int block = factor / int(info.scale_denom);
     jpeg_calc_output_dimensions(&info);
 
-    const QSize stored(int(info.output_width), int(info.output_height));
+    const QSize stored((int(info.output_width) + block - 1) / block,
+                       (int(info.output_height) + block - 1) / block);
     session->shownSize = session->orientation.shownSize(stored);
     session->storedPart =
         session->orientation.storedPart(session->request.keptPart(session->shownSize), stored);
-
     jpeg_start_decompress(&info);
-
-    const QRect wanted = session->storedPart;
-    JDIMENSION left = JDIMENSION(qMax(0, wanted.left() - margin));
-    JDIMENSION width = JDIMENSION(qMin(stored.width(), wanted.right() + 1 + margin)) - left;
-    if (width < info.output_width)
-        jpeg_crop_scanline(&info, &left, &width);
-    const JDIMENSION top = JDIMENSION(qMax(0, wanted.top() - margin));
-    const JDIMENSION bottom = JDIMENSION(qMin(stored.height(), wanted.bottom() + 1 + margin));
-    if (top > 0 && jpeg_skip_scanlines(&info, top) != top)
-        fail(session, Kind::Damaged);
-
-    session->decodedPart = QRect(int(left), int(top), int(width), int(bottom - top));
-    session->lastRow.resize(size_t(width) * 4);
-    session->decoded = QImage(int(width), int(bottom - top), formatOf(info.out_color_space));
-    if (session->decoded.isNull())
-        fail(session, Kind::TooMuchMemory,
-             PictureLimits::megabytes(qint64(width) * (bottom - top) * 4));
-    // All the rows asked for at once: one row at a time costs libjpeg a copy out of its own
-    // buffer for every row that upsampling makes in pairs.
-    session->rows.resize(bottom - top);
-    for (JDIMENSION y = 0; y < bottom - top; ++y)
-        session->rows[y] = session->decoded.scanLine(int(y));
-    while (info.output_scanline < bottom) {
-        const JDIMENSION done = info.output_scanline - top;
-        if (jpeg_read_scanlines(&info, session->rows.data() + done, bottom - top - done) == 0)
-            fail(session, Kind::Damaged);
-    }
-    // Skipping to the very end would mark the image as read without reading it, so the last
-    // row is always decoded: a file cut off anywhere below the part kept is still found out.
-    const JDIMENSION rest = info.output_height - info.output_scanline;
-    if (rest > 1 && jpeg_skip_scanlines(&info, rest - 1) != rest - 1)
-        fail(session, Kind::Damaged);
-    if (info.output_scanline < info.output_height) {
-        JSAMPROW row = session->lastRow.data();
-        if (jpeg_read_scanlines(&info, &row, 1) != 1)
-            fail(session, Kind::Damaged);
+    if (block > 1) {
+        session->decodedPart = QRect(QPoint(0, 0), stored);
+        session->decoded = QImage(stored, formatOf(info.out_color_space));
+        if (session->decoded.isNull())
+            fail(session, Kind::TooMuchMemory,
+                 PictureLimits::megabytes(qint64(stored.width()) * stored.height() * 4));
+        readAveraged(session, block);
+    } else {
+        readPart(session);
     }
     jpeg_finish_decompress(&info);
     return true;

@@ -86,6 +86,18 @@ QString PictureProblem::reason() const
             .arg(m_first)
             .arg(m_second)
             .arg(PictureLimits::maximumSide);
+    case Kind::TooLargeEvenReduced:
+        return tr("%1 è troppo grande (%2 × %3 pixel, al massimo %4 × %4)")
+            .arg(picture)
+            .arg(m_first)
+            .arg(m_second)
+            .arg(PictureLimits::maximumReducedJpegSide);
+    case Kind::TooManyPixels:
+        return tr("%1 ha troppi pixel per essere letta in tempi brevi (%2 milioni, al massimo "
+                  "%3 milioni)")
+            .arg(picture)
+            .arg(m_first)
+            .arg(m_second);
     case Kind::TooLargeForArithmeticCoding:
         return tr("%1 è troppo grande per la sua codifica aritmetica, lenta da leggere (%2 × %3 "
                   "pixel, al massimo %4 × %4 con questa codifica)")

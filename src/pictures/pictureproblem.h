@@ -25,6 +25,8 @@ public:
         ReadFailed,
         UnknownFormat,
         TooLarge,
+        TooLargeEvenReduced,
+        TooManyPixels,
         TooLargeForArithmeticCoding,
         TooMuchMemory,
         TooManyScans,

@@ -13,10 +13,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const DecodedPicture centre =
         PictureReader::decode(bytes, PictureRequest::centre(PictureReader::keptSide));
-    const DecodedPicture whole = PictureReader::decode(bytes, PictureRequest::whole(280));
-    if (centre.problem.kind() != whole.problem.kind())
+    const DecodedPicture square = PictureReader::decode(bytes, PictureRequest::square(280));
+    // tavrin-tiles reads a JPEG reduced, so it takes sides that the game refuses.
+    const bool largerThanTheGameTakes =
+        centre.problem.kind() == PictureProblem::Kind::TooLarge &&
+        PictureReader::formatOf(bytes) == PictureProblem::Format::Jpeg;
+    if (centre.problem.kind() != square.problem.kind() && !largerThanTheGameTakes)
         std::abort();
-    if (centre.problem.isNone() && (centre.image.isNull() || whole.image.isNull()))
+    if (centre.problem.isNone() && (centre.image.isNull() || square.image.isNull()))
+        std::abort();
+    if (square.problem.isNone() && square.image.isNull())
         std::abort();
     // A small input shows here what only a large one would show in time.
     if (PictureReader::formatOf(bytes) == PictureProblem::Format::Gif) {

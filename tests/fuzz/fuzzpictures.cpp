@@ -244,7 +244,7 @@ QByteArray readAsTheGame(const QString &file)
 QByteArray readAsTavrinTiles(const QString &file)
 {
     return QByteArray::number(
-        int(PictureReader::decodeFile(file, PictureRequest::whole(280)).problem.kind()));
+        int(PictureReader::decodeFile(file, PictureRequest::square(280)).problem.kind()));
 }
 
 struct Result
@@ -282,7 +282,11 @@ Result runCase(const std::vector<Seed> &seeds, const std::vector<QByteArray> &se
             problems.append("the reader printed: " + outcome->errors.trimmed());
     }
     if (problems.isEmpty()) {
-        if (gameKind != tiles.answer)
+        // tavrin-tiles reads a JPEG reduced, so it takes sides that the game refuses.
+        const bool largerThanTheGameTakes =
+            result.kind == Kind::TooLarge &&
+            PictureReader::formatOf(mutant.bytes) == PictureProblem::Format::Jpeg;
+        if (gameKind != tiles.answer && !largerThanTheGameTakes)
             problems.append("the verdicts differ: " + game.answer + " and " + tiles.answer);
         if (game.answer.contains("centre-differs"))
             problems.append("the centre differs from the whole picture's");

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -260,6 +261,8 @@ void TestPictureCorpus::verdicts_data()
     const QByteArray small = PictureCorpus::jpeg(options({16, 16}));
     refused("1.5 KB JPEG whose header says 4096 x 4096",
             PictureCorpus::withFrameSize(small, {4096, 4096}), Kind::Incomplete, {4096, 4096});
+    refused("JPEG whose header says 8000 x 6000", PictureCorpus::withFrameSize(small, {8000, 6000}),
+            Kind::TooLarge);
     refused("JPEG whose header says 60000 x 60000",
             PictureCorpus::withFrameSize(small, {60000, 60000}), Kind::TooLarge);
     JpegOptions smallFull = options({16, 16});
@@ -451,9 +454,15 @@ void TestPictureCorpus::verdicts()
     bytes.clear();
 
     // The game's reading, and tavrin-tiles', each in a process of its own. tavrin-tiles may
-    // have a JPEG scaled down, so only the game's reading gives the size as the file says it.
+    // have a JPEG scaled down, so only the game's reading gives the size as the file says it;
+    // read so, a JPEG may be larger than the game takes, and these rows are refused otherwise.
+    const QHash<QByteArray, Kind> tilesKinds = {
+        {"JPEG whose header says 8000 x 6000", Kind::Incomplete},
+        {"JPEG whose header says 60000 x 60000", Kind::TooManyPixels},
+    };
+    const Kind tilesKind = tilesKinds.value(QTest::currentDataTag(), kind);
     for (const PictureRequest &request :
-         {PictureRequest::centre(PictureReader::keptSide), PictureRequest::whole(280)}) {
+         {PictureRequest::centre(PictureReader::keptSide), PictureRequest::square(280)}) {
         const LimitedRun::Outcome outcome = LimitedRun::run(
             [&] {
                 prepareChild(place);
@@ -466,8 +475,8 @@ void TestPictureCorpus::verdicts()
         QVERIFY2(outcome.end == LimitedRun::Outcome::End::Finished, outcome.describe());
         QCOMPARE(outcome.errors, QByteArray());
         const QList<QByteArray> answer = outcome.answer.split('\n');
-        QCOMPARE(answer.first(),
-                 request.isCentre() ? expectedVerdict(kind, size) : QByteArray::number(int(kind)));
+        QCOMPARE(answer.first(), request.isCentre() ? expectedVerdict(kind, size)
+                                                    : QByteArray::number(int(tilesKind)));
         if (request.isCentre() && !reason.isEmpty())
             QCOMPARE(QString::fromUtf8(answer.value(1)), reason);
         qInfo("%s: %s", request.isCentre() ? "game" : "tavrin-tiles",
@@ -492,7 +501,7 @@ void TestPictureCorpus::fuzzFindings()
     QFETCH(QString, file);
     QByteArray kinds;
     for (const PictureRequest &request :
-         {PictureRequest::centre(PictureReader::keptSide), PictureRequest::whole(280)}) {
+         {PictureRequest::centre(PictureReader::keptSide), PictureRequest::square(280)}) {
         const LimitedRun::Outcome outcome = LimitedRun::run(
             [&] {
                 return QByteArray::number(

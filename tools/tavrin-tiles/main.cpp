@@ -1,4 +1,5 @@
 // tavrin-tiles: cuts the player's own picture into a set of tiles that Tavrin plays with.
+#include "argumentnames.h"
 #include "consoletext.h"
 #include "photocut.h"
 #include "platform/application.h"
@@ -7,10 +8,8 @@
 #include "setstore.h"
 #include "tileset.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -23,8 +22,9 @@ namespace {
 const char *const help = R"(Uso: tavrin-tiles [--no-numbers] [--force] IMMAGINE CARTELLA
      tavrin-tiles --play [IMMAGINE]
 
-Taglia IMMAGINE (JPEG, PNG, GIF o BMP, al massimo 4096 pixel per lato e 32 MB)
-nelle sedici tessere di Tavrin e le scrive in CARTELLA come 0.jpg ... 15.jpg.
+Taglia IMMAGINE (JPEG fino a 65500 pixel per lato e 256 milioni di pixel, PNG,
+GIF o BMP fino a 4096 pixel per lato; al massimo 32 MB) nelle sedici tessere di
+Tavrin e le scrive in CARTELLA come 0.jpg ... 15.jpg.
 L'immagine viene ritagliata al suo quadrato centrale; 15.jpg, il pezzo in
 basso a destra scurito, è la casella vuota. Da un'immagine incompleta o
 danneggiata non scrive nulla.
@@ -127,19 +127,7 @@ int play(int argc, char *argv[])
         if (isHelp(QString::fromLocal8Bit(argv[i])))
             return showHelp();
     }
-    QApplication application(argc, argv);
-    QStringList photos;
-    const QStringList arguments = application.arguments().mid(1);
-    for (const QString &argument : arguments) {
-        if (argument == QStringLiteral("--play"))
-            continue;
-        if (argument.startsWith(u'-') && argument.size() > 1)
-            return usageError(tr("con --play non serve altra opzione: %1").arg(argument));
-        photos.append(argument);
-    }
-    if (photos.size() > 1)
-        return usageError(tr("con --play si gioca un'immagine alla volta"));
-    return PlayCommand::runForPlayer(photos.value(0));
+    return PlayCommand::runCommandLine(argc, argv);
 }
 
 } // namespace
@@ -161,18 +149,9 @@ int main(int argc, char *argv[])
 #endif
     QGuiApplication application(argc, argv);
 
-    // Qt takes every name as UTF-8 text: a name of other bytes would come back as another name,
-    // and the set would be written to a folder that the player never named. Windows gives the
-    // names as UTF-16, which Qt takes whole.
-#ifndef Q_OS_WIN
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray bytes(argv[i]);
-        if (QFile::encodeName(QFile::decodeName(bytes)) != bytes)
-            return usageError(tr("il nome %1 non è scritto in UTF-8: tavrin-tiles legge solo "
-                                 "nomi di file e cartelle in UTF-8")
-                                  .arg(Text::quotedName(QFile::decodeName(bytes))));
-    }
-#endif
+    const QString notUtf8 = ArgumentNames::notUtf8(argc, argv);
+    if (!notUtf8.isEmpty())
+        return usageError(notUtf8);
 
     bool numbered = true;
     bool overwrite = false;

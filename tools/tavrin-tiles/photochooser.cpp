@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -15,6 +16,25 @@ QString tr(const char *text)
 {
     return QCoreApplication::translate("PhotoChooser", text);
 }
+
+// The kind of each entry listed, which Qt takes from the system's names of file types, in the
+// system's language, and names a folder in English whatever the language.
+class FileKinds : public QFileIconProvider
+{
+public:
+    QString type(const QFileInfo &info) const override
+    {
+        if (info.isDir())
+            return tr("Cartella");
+        const QString suffix = info.suffix().toLower();
+        if (suffix == QStringLiteral("jpg") || suffix == QStringLiteral("jpeg"))
+            return tr("Immagine JPEG");
+        if (suffix == QStringLiteral("png") || suffix == QStringLiteral("gif") ||
+            suffix == QStringLiteral("bmp"))
+            return tr("Immagine %1").arg(suffix.toUpper());
+        return tr("File");
+    }
+};
 
 } // namespace
 
@@ -28,7 +48,9 @@ QString startFolder()
 
 QString choose()
 {
+    FileKinds kinds;
     QFileDialog dialog(nullptr, tr("Scegli una foto per Tavrin"), startFolder());
+    dialog.setIconProvider(&kinds);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     // The kinds of picture the game reads; the filter ignores case, so IMG_0042.JPG shows too.

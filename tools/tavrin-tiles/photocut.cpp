@@ -15,10 +15,12 @@ namespace PhotoCut {
 
 Result cut(const QString &pictureFile, bool numbered)
 {
-    // The game's own reader, so that a picture refused here is refused in the game alike; the
-    // board takes a 140-pixel square, so a large JPEG may come scaled down to twice that.
+    // The game's own reader, so that a picture refused here is refused in the game alike. The
+    // board takes a 140-pixel square, so only the photo's centred square is read, and a large
+    // JPEG comes scaled down to twice the board at least: a camera's photo costs what its rows
+    // at an eighth cost.
     DecodedPicture decoded =
-        PictureReader::decodeFile(pictureFile, PictureRequest::whole(2 * TileGeometry::boardSide));
+        PictureReader::decodeFile(pictureFile, PictureRequest::square(2 * TileGeometry::boardSide));
     if (!decoded.problem.isNone())
         return {{}, PictureReader::refusal(pictureFile, decoded.problem)};
     QImage picture = std::move(decoded.image);
@@ -29,8 +31,8 @@ Result cut(const QString &pictureFile, bool numbered)
                                             "tabellone: il lato più corto deve avere almeno %4 "
                                             "pixel")
                     .arg(Text::quotedName(QDir::toNativeSeparators(pictureFile)))
-                    .arg(picture.width())
-                    .arg(picture.height())
+                    .arg(decoded.size.width())
+                    .arg(decoded.size.height())
                     .arg(TileGeometry::boardSide)};
     return {TileCutter::cut(std::move(picture), numbered), {}};
 }

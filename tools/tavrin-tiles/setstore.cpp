@@ -2,6 +2,7 @@
 #include "setstore.h"
 
 #include "folderuse.h"
+#include "pictures/picturereader.h"
 #include "platform/text.h"
 #include "tileset.h"
 
@@ -71,13 +72,24 @@ SetStore::Placed SetStore::place(const QList<QImage> &pieces)
     const QDir root(m_root);
     const QString folder = root.filePath(name);
     if (QFileInfo(folder).isDir()) {
-        // Played again, so it is the newest; a set whose time cannot be set only goes sooner.
-        FolderUse::setTime(folder, QDateTime::currentDateTimeUtc());
-        return {folder, {}};
+        if (isWhole(folder)) {
+            // Played again, so it is the newest; a set whose time cannot be set only goes sooner.
+            FolderUse::setTime(folder, QDateTime::currentDateTimeUtc());
+            return {folder, {}};
+        }
+        // A set that lost a picture, or one an older tavrin-tiles left broken on a full disk,
+        // is made again rather than played.
+        if (!remove(name))
+            return {{},
+                    tr("le tessere della cartella %1 sono rovinate e non si possono togliere")
+                        .arg(shown(folder))};
     }
 
     const QString made = root.filePath(madePrefix + name);
-    QString error = TileSet::write(pieces, made, false);
+    // The folder being made is hidden; the player is told of the store's.
+    QString error = TileSet::makeFolder(made);
+    if (error.isEmpty())
+        error = TileSet::writePieces(pieces, made, m_root);
     if (error.isEmpty()) {
         std::error_code renamed;
         std::filesystem::rename(pathOf(made), pathOf(folder), renamed);
@@ -90,6 +102,20 @@ SetStore::Placed SetStore::place(const QList<QImage> &pieces)
     }
     prune(name);
     return {folder, {}};
+}
+
+bool SetStore::isWhole(const QString &folder)
+{
+    const QDir set(folder);
+    for (int i = 0; i < 16; ++i) {
+        const QString piece = set.filePath(QStringLiteral("%1.jpg").arg(i));
+        // The game's own reading, which refuses an empty file as any other broken one.
+        const DecodedPicture read =
+            PictureReader::decodeFile(piece, PictureRequest::centre(PictureReader::keptSide));
+        if (!read.problem.isNone())
+            return false;
+    }
+    return true;
 }
 
 QString SetStore::lock()

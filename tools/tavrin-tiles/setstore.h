@@ -10,9 +10,10 @@
 #include <memory>
 
 // A folder of sets named after what they show, so that one photo makes one set however often it
-// is played. A set appears whole or not at all. Only the newest sets stay: making one deletes
-// the oldest beyond their number, passing over any a game is playing in. Every run that makes or
-// deletes a set holds the store's lock, so runs at the same time cannot undo each other's work.
+// is played. A set appears whole or not at all, and one found broken is made again. Only the newest
+// sets stay: making one deletes the oldest beyond their number, passing over any a game is playing
+// in. Every run that makes or deletes a set holds the store's lock, so runs at the same time cannot
+// undo each other's work.
 class SetStore
 {
     Q_DECLARE_TR_FUNCTIONS(SetStore)
@@ -40,6 +41,8 @@ public:
 
     // The folder name of the set of these pieces: it follows from their pixels alone.
     static QString nameOf(const QList<QImage> &pieces);
+    // True when the set's sixteen pictures are all there and the game reads each whole.
+    static bool isWhole(const QString &folder);
 
 private:
     QString lock();

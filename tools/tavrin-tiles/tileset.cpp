@@ -2,12 +2,13 @@
 #include "tileset.h"
 
 #include "platform/text.h"
+#include "wholefile.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <filesystem>
@@ -50,18 +51,6 @@ QString reasonOf(const std::error_code &error)
     return tr("errore %1 del sistema").arg(error.value());
 }
 
-QString reasonOf(QFileDevice::FileError error)
-{
-    switch (error) {
-    case QFileDevice::PermissionsError:
-        return tr("manca il permesso di scrivere lì");
-    case QFileDevice::ResourceError:
-        return tr("il disco è pieno o non risponde");
-    default:
-        return tr("la scrittura non è riuscita");
-    }
-}
-
 } // namespace
 
 QString makeFolder(const QString &folder)
@@ -96,11 +85,39 @@ QString write(const QList<QImage> &pieces, const QString &folder, bool overwrite
                 .arg(shown(folder), existing.join(QStringLiteral(", ")));
     }
 
+    return writePieces(pieces, folder, folder);
+}
+
+QString writePieces(const QList<QImage> &pieces, const QString &folder, const QString &shownFolder)
+{
+    const QDir dir(folder);
+    QStringList hidden;
+    const auto failed = [&](int index, const QString &reason) {
+        for (const QString &name : hidden)
+            QFile::remove(name);
+        return tr("impossibile scrivere %1 nella cartella %2: %3")
+            .arg(Text::quotedName(nameOf(index)), shown(shownFolder), reason);
+    };
     for (qsizetype i = 0; i < pieces.size(); ++i) {
-        const QString path = dir.filePath(nameOf(int(i)));
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !pieces[i].save(&file, "JPG", 92) || !file.commit())
-            return tr("impossibile scrivere %1: %2").arg(shown(path), reasonOf(file.error()));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        if (!buffer.open(QIODevice::WriteOnly) || !pieces[i].save(&buffer, "JPG", 92))
+            return failed(int(i), tr("la codifica in JPEG non è riuscita"));
+        hidden.append(dir.filePath(u'.' + nameOf(int(i)) + QStringLiteral(".new")));
+        const std::error_code error = WholeFile::write(hidden.last(), bytes);
+        if (error) {
+            hidden.removeLast();
+            return failed(int(i), reasonOf(error));
+        }
+    }
+    for (qsizetype i = 0; i < hidden.size(); ++i) {
+        std::error_code error;
+        std::filesystem::rename(QFile(hidden[i]).filesystemFileName(),
+                                QFile(dir.filePath(nameOf(int(i)))).filesystemFileName(), error);
+        if (error) {
+            hidden = hidden.mid(i);
+            return failed(int(i), reasonOf(error));
+        }
     }
     return {};
 }

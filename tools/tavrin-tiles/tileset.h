@@ -12,9 +12,14 @@ namespace TileSet {
 QString makeFolder(const QString &folder);
 
 // Writes the pieces into the folder, creating it when missing. Refuses, before writing anything,
-// when pictures of a set are there already and overwrite is false. Each file is written under
-// a temporary name and renamed when whole, so an interrupted run leaves no half-written picture.
-// Returns what went wrong, or the empty text.
+// when pictures of a set are there already and overwrite is false. The folder gets the whole set
+// or none of it, as writePieces() writes it. Returns what went wrong, or the empty text.
 QString write(const QList<QImage> &pieces, const QString &folder, bool overwrite);
+
+// Writes the pieces into the folder, which is there: each picture whole under a hidden name
+// first, and only once all are on the disk under their own names, in place of any there. What
+// it could not write is removed again. Returns what went wrong, naming the picture and, as the
+// player knows it, the folder, or the empty text.
+QString writePieces(const QList<QImage> &pieces, const QString &folder, const QString &shownFolder);
 
 } // namespace TileSet
