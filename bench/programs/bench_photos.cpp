@@ -142,7 +142,6 @@ int main(int argc, char *argv[])
     LimitedRun::Limits generous;
     generous.cpuSeconds = 60;
     generous.memoryBytes = qint64(4) * 1024 * 1024 * 1024;
-    generous.wallSeconds = 120;
     for (const Row &row : rows) {
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("photo.jpg"));
