@@ -54,7 +54,8 @@ packages_for() {
         test) lists=(build_packages test_packages format_packages package_check_packages
                     xserver_test_packages wayland_test_packages) ;;
         screenshot) lists=(build_packages screenshot_packages) ;;
-        fuzz) lists=(build_packages fuzz_packages) ;;
+        # The fuzzers' build holds the suite's tests too, and configures only with their tools.
+        fuzz) lists=(build_packages test_packages fuzz_packages) ;;
         # The build-time tools are built for this machine, so the game's own build list comes too.
         windows) lists=(build_packages windows_packages) ;;
         *)
