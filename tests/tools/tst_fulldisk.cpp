@@ -15,7 +15,10 @@
 #include <QTest>
 
 #include <memory>
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
+#include <utility>
 
 #include "testmain.h"
 
@@ -24,6 +27,7 @@ class TestFullDisk : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void fullDiskLeavesNoSet();
@@ -56,14 +60,6 @@ void writePhoto(const QString &file)
     QVERIFY(photo.save(file, "JPG", 95));
 }
 
-bool run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
-
 QStringList entriesOf(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -88,6 +84,16 @@ QString startedIn(const QString &game)
 
 } // namespace
 
+void TestFullDisk::initTestCase()
+{
+    // As root, the small file systems are mounted where only this process sees them, so that
+    // none outlives it, however it ends.
+    if (::geteuid() == 0) {
+        QVERIFY(::unshare(CLONE_NEWNS) == 0);
+        QVERIFY(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0);
+    }
+}
+
 void TestFullDisk::init()
 {
     m_work = std::make_unique<QTemporaryDir>();
@@ -96,9 +102,12 @@ void TestFullDisk::init()
 
 void TestFullDisk::cleanup()
 {
-    if (m_mounted)
-        QVERIFY(run(QStringLiteral("umount"), {path(QStringLiteral("disk"))}));
-    m_mounted = false;
+    // Detached, the file system goes once the game's stand-in, which may still be ending in it,
+    // lets go of it.
+    const bool mounted = std::exchange(m_mounted, false);
+    if (mounted)
+        QVERIFY(::umount2(QFile::encodeName(path(QStringLiteral("disk"))).constData(),
+                          MNT_DETACH) == 0);
     m_work.reset();
 }
 
@@ -107,15 +116,14 @@ bool TestFullDisk::mountDisk(int kilobytes)
     const QString disk = path(QStringLiteral("disk"));
     if (!QDir().mkpath(disk))
         return false;
-    const QString size = QStringLiteral("size=%1k").arg(kilobytes);
+    // The system's own call: a fresh root may hold no mount command.
+    const QByteArray size = "size=" + QByteArray::number(kilobytes) + 'k';
+    const QByteArray where = QFile::encodeName(disk);
     if (!m_mounted) {
-        m_mounted = run(QStringLiteral("mount"),
-                        {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), size,
-                         QStringLiteral("tmpfs"), disk});
+        m_mounted = ::mount("tmpfs", where.constData(), "tmpfs", 0, size.constData()) == 0;
         return m_mounted;
     }
-    return run(QStringLiteral("mount"),
-               {QStringLiteral("-o"), QStringLiteral("remount,") + size, disk});
+    return ::mount("tmpfs", where.constData(), "tmpfs", MS_REMOUNT, size.constData()) == 0;
 }
 
 // A stand-in for the game, which writes down where it was started.
