@@ -32,6 +32,7 @@ public:
 
 private:
     void loadQtWords();
+    static void answerEveryConfigure();
 
     std::exception_ptr m_error;
 };

@@ -15,7 +15,9 @@ finish() {
     local status=$?
     trap - EXIT INT TERM HUP
     for pid in $on_server_pid $xvfb_pid; do
+        # A test may have left it stopped, when a stopped process would not end.
         kill "$pid" 2>/dev/null
+        kill -CONT "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
     rm -rf "$work"
