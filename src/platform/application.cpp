@@ -15,6 +15,17 @@ Application::Application(int &argc, char **argv)
 {
     setApplicationName(QStringLiteral("tavrin"));
     loadQtWords();
+    answerEveryConfigure();
+}
+
+void Application::answerEveryConfigure()
+{
+    // Qt's Wayland plugin takes a window whose last frame the compositor has not shown within
+    // 100 ms for a hidden one, and until the compositor shows one, tells it nothing of the
+    // window's new size: a busy machine's compositor is late so, and Qt then answers a maximised
+    // state with the old size, for which the compositor ends the program. Without the wait a
+    // window is hidden only when the compositor says so. Read as each window is made.
+    qputenv("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", "0");
 }
 
 namespace {

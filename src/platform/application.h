@@ -33,6 +33,7 @@ public:
 
 private:
     void loadQtWords();
+    static void answerEveryConfigure();
 
     std::exception_ptr m_error;
 };

@@ -13,9 +13,11 @@ public:
     ModalBox(Icon icon, const QString &title, const QString &text, QWidget *parent = nullptr);
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
-    void allowGrowth();
+    // Set on Wayland once QMessageBox has sized the box as it showed; from then on the box's size
+    // is the compositor's to give and a layout request never fixes it again.
+    bool m_sizeLeftToCompositor = false;
 };

@@ -6,7 +6,8 @@
 #
 #     on-weston.sh COMMAND [ARGUMENT...]
 #
-# The command runs with WAYLAND_DISPLAY naming weston's socket and DISPLAY the X server under it.
+# The command runs with WAYLAND_DISPLAY naming weston's socket, DISPLAY the X server under it and
+# TAVRIN_TEST_COMPOSITOR_PID weston's process, which a test may stop and continue.
 # TAVRIN_TEST_DISPLAYS=FIRST-LAST keeps the X server within those display numbers (xvfb.sh).
 set -uo pipefail
 
@@ -52,7 +53,7 @@ fi
 
 # No session bus of this machine's desktop either, as on-xserver.sh says.
 DISPLAY=$display WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland XDG_RUNTIME_DIR="$work/runtime" \
-    DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/no-bus" \
+    TAVRIN_TEST_COMPOSITOR_PID=$on_server_pid DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/no-bus" \
     setpriv --pdeathsig TERM "$@" &
 command_pid=$!
 wait "$command_pid"

@@ -1,7 +1,10 @@
 // The title bars a Wayland compositor leaves the program to draw, clicked on weston as a player
 // clicks them: every button of the main window's and of every box's leaves the game running and
-// playing. Run by on-weston.sh, which gives weston an X server of its own to draw into; the test
-// reads weston's screen from that server and clicks and types through it.
+// playing, also when a window lays itself out at the worst moment and when it is maximised and
+// restored faster than the program answers the compositor on a busy machine. Run by
+// on-weston.sh, which gives weston an X server of its own to draw into; the test reads weston's
+// screen from that server and clicks and types through it.
+#include "cpuhog.h"
 #include "graphicsdrivers.h"
 #include "messageanswerer.h"
 #include "platform/errorreport.h"
@@ -11,8 +14,16 @@
 #include "xscreen.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTest>
+#include <QThread>
+#include <QWindow>
+
+#include <chrono>
+#include <thread>
+
+#include <signal.h>
 
 #include "testmain.h"
 
@@ -26,6 +37,8 @@ private slots:
     void windowButtons();
     void boxButtons_data();
     void boxButtons();
+    void quickMaximising_data();
+    void quickMaximising();
     void cleanupTestCase();
 };
 
@@ -149,6 +162,14 @@ void switchBack()
     XScreen::xdotool(keys + goOut);
 }
 
+// What Qt does whenever anything in a window changes its size hint, at whatever moment that
+// comes: it posts the window a layout request, here handled at once.
+void layOutAgain(QWidget *window)
+{
+    window->layout()->invalidate();
+    QCoreApplication::sendPostedEvents(window, QEvent::LayoutRequest);
+}
+
 // Clicks a title-bar button of the window and checks what the player then sees: a minimised
 // window is gone from the screen and comes back by weston's switcher; a maximised one fills the
 // screen and goes back to its size by the same button; closed, it is gone. The Wayland
@@ -179,6 +200,10 @@ void clickTitleButton(QWidget *window, TitleButton button)
         QVERIFY2(maximized, "the window never showed maximised");
         QVERIFY(maximized->width() > wholeScreen.width() * 9 / 10);
         QVERIFY(maximized->height() > wholeScreen.height() * 3 / 4);
+        // Laid out again while maximised, the window keeps the compositor's size.
+        layOutAgain(window);
+        QVERIFY2(waitOnScreen(window, [&](const QRect &seen) { return seen == *maximized; }),
+                 "a layout request changed the maximised window");
         QList<QPoint> again;
         QVERIFY(XScreen::waitFor(
             [&] {
@@ -196,6 +221,94 @@ void clickTitleButton(QWidget *window, TitleButton button)
         QVERIFY2(XScreen::waitFor([&] { return !onScreen(window); }, patience), "the window stays");
         switchBack();
         QVERIFY2(waitOnScreen(window), "the switcher did not bring the window back");
+        break;
+    }
+}
+
+// What a click on the maximise button of Qt's title bar does: it flips the window's maximised
+// state and asks the compositor for the new one.
+void flipMaximised(QWidget *window)
+{
+    QWindow *handle = window->windowHandle();
+    handle->setWindowStates(handle->windowStates() ^ Qt::WindowMaximized);
+}
+
+// weston, stopped for a while as a loaded machine can leave it unscheduled: the program goes on
+// alone and hears nothing from it, and then all at once. A thread of its own lets weston go on
+// when the time is up, whatever the program's own thread is doing meanwhile.
+class PausedCompositor
+{
+public:
+    PausedCompositor(qint64 process, std::chrono::milliseconds pause)
+        : m_resumer([process, pause] {
+            std::this_thread::sleep_for(pause);
+            ::kill(pid_t(process), SIGCONT);
+        })
+    {
+        ::kill(pid_t(process), SIGSTOP);
+    }
+    ~PausedCompositor() { m_resumer.join(); }
+
+    PausedCompositor(const PausedCompositor &) = delete;
+    PausedCompositor &operator=(const PausedCompositor &) = delete;
+
+private:
+    std::thread m_resumer;
+};
+
+qint64 compositorProcess()
+{
+    return qEnvironmentVariableIntValue("TAVRIN_TEST_COMPOSITOR_PID");
+}
+
+// Maximises and restores the window many times over, faster than the compositor answers: a
+// layout request before each flip and one waiting beside each answer, the program slow to read
+// the answers by from nothing to a few frames, and now and then weston stopped for longer than
+// Qt waits for a frame it asked to draw. Any size that the program answers wrongly to a
+// maximised state ends it here, whatever the order in which the machine's load lets the answers,
+// the frames and the layout requests come.
+void maximiseAndRestoreQuickly(QWidget *window)
+{
+    QVERIFY2(waitOnScreen(window), "the window is not on the screen");
+    const QList<unsigned long> lateness{0, 1, 5, 20, 60};
+    constexpr int cycles = 25;
+    constexpr int everyFifth = 5;
+    constexpr std::chrono::milliseconds longerThanQtWaits(250);
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        const unsigned long late = lateness[cycle % lateness.size()];
+        for (int flip = 0; flip < 2; ++flip) {
+            layOutAgain(window);
+            if (cycle % everyFifth == flip) {
+                window->update();
+                const PausedCompositor paused(compositorProcess(), 2 * longerThanQtWaits);
+                QTest::qWait(int(longerThanQtWaits.count()));
+                flipMaximised(window);
+            } else {
+                flipMaximised(window);
+            }
+            window->layout()->invalidate();
+            QThread::msleep(late);
+            QCoreApplication::processEvents();
+        }
+    }
+    // Every answer read: the last flips may have crossed on their way, so where the window ends
+    // is the compositor's to say; the player's next click goes from there.
+    QTest::qWait(int(longerThanQtWaits.count()));
+}
+
+// Opens the box and lets the answerer's whileOpen see it.
+void openBox(Box box, WindowFixture &fixture)
+{
+    switch (box) {
+    case Box::ErrorReport:
+        ErrorReport::show(RuntimeError(QStringLiteral("Impossibile caricare \"7.jpg\".")));
+        break;
+    case Box::Solved:
+        for (int tile : {13, 14, 15})
+            fixture.click(tile);
+        break;
+    case Box::About:
+        fixture.choose(QStringLiteral("About"));
         break;
     }
 }
@@ -224,6 +337,11 @@ const QList<std::pair<TitleButton, QLatin1String>> everyButton{
     {TitleButton::Minimize, QLatin1String("minimise")},
     {TitleButton::Maximize, QLatin1String("maximise")},
     {TitleButton::Close, QLatin1String("close")}};
+
+const QList<std::pair<Box, QLatin1String>> everyBox{
+    {Box::Solved, QLatin1String("the solved message")},
+    {Box::About, QLatin1String("About")},
+    {Box::ErrorReport, QLatin1String("the run-time error report")}};
 
 } // namespace
 
@@ -257,10 +375,6 @@ void TestWaylandTitleBars::boxButtons_data()
 {
     QTest::addColumn<Box>("box");
     QTest::addColumn<TitleButton>("button");
-    const QList<std::pair<Box, QLatin1String>> everyBox{
-        {Box::Solved, QLatin1String("the solved message")},
-        {Box::About, QLatin1String("About")},
-        {Box::ErrorReport, QLatin1String("the run-time error report")}};
     for (const auto &[box, boxName] : everyBox) {
         for (const auto &[button, buttonName] : everyButton) {
             const QString row = boxName + QStringLiteral(": ") + buttonName;
@@ -277,28 +391,57 @@ void TestWaylandTitleBars::boxButtons()
     MessageAnswerer answerer;
     bool stillOpen = false;
     answerer.whileOpen = [&](QMessageBox *open) {
+        // The box lays itself out again once it is up and taking the player's input, before the
+        // click: the order a loaded machine can give the box's own events.
+        QVERIFY2(
+            XScreen::waitFor([&] { return open->isActiveWindow() && onScreen(open); }, patience),
+            "the box did not come up active");
+        layOutAgain(open);
         clickTitleButton(open, button);
         stillOpen = open->isVisible();
     };
-
-    switch (box) {
-    case Box::ErrorReport:
-        ErrorReport::show(RuntimeError(QStringLiteral("Impossibile caricare \"7.jpg\".")));
-        break;
-    case Box::Solved:
-        for (int tile : {13, 14, 15})
-            fixture.click(tile);
-        break;
-    case Box::About:
-        fixture.choose(QStringLiteral("About"));
-        break;
-    }
+    openBox(box, fixture);
 
     QCOMPARE(answerer.seen.size(), 1);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(stillOpen, button != TitleButton::Close);
     playOneMove(fixture);
+}
+
+void TestWaylandTitleBars::quickMaximising_data()
+{
+    QTest::addColumn<Box>("box");
+    for (const auto &[box, name] : everyBox)
+        QTest::newRow(name.data()) << box;
+}
+
+void TestWaylandTitleBars::quickMaximising()
+{
+    QFETCH(Box, box);
+    QVERIFY2(compositorProcess() > 0, "on-weston.sh names weston's process");
+    WindowFixture fixture(threeMoves);
+    const CpuHog hog;
+    QCOMPARE(hog.running(), QThread::idealThreadCount());
+    MessageAnswerer answerer;
+    answerer.whileOpen = [](QMessageBox *open) {
+        maximiseAndRestoreQuickly(open);
+    };
+    openBox(box, fixture);
+    QCOMPARE(answerer.seen.size(), 1);
+    if (QTest::currentTestFailed())
+        return;
+    // The game plays on. The move goes through the window system but is not read from the
+    // screen: after such quick flips Qt 6.4's Wayland plugin can leave weston showing an older
+    // frame of a window ("Buffer already committed"), which is Qt's drawing, not the game's.
+    int gap = 0;
+    while (!fixture.b(gap)->tag().isEmpty())
+        ++gap;
+    const int tile = gap >= 4 ? gap - 4 : gap + 4;
+    const int count = fixture.counter()->text().toInt();
+    fixture.click(tile);
+    QVERIFY(fixture.b(tile)->tag().isEmpty());
+    QCOMPARE(fixture.counter()->text().toInt(), count + 1);
 }
 
 void TestWaylandTitleBars::cleanupTestCase()

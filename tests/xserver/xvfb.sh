@@ -15,7 +15,9 @@ finish() {
     local status=$?
     trap - EXIT INT TERM HUP
     for pid in $on_server_pid $xvfb_pid; do
+        # A test may have left it stopped, when a stopped process would not end.
         kill "$pid" 2>/dev/null
+        kill -CONT "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
     rm -rf "$work"
@@ -49,19 +51,33 @@ start_server() {
     return 1
 }
 
-# Sets $display, or says why there is none and stops the script.
+# Sets $display, or says why there is none and stops the script. Within TAVRIN_TEST_DISPLAYS it
+# waits for one of them to come free, as long as a suite with more tests at once than displays
+# takes to free one; only a range that stays taken, by another checkout or a desktop, stops it.
+display_wait_seconds=240
 start_xvfb() {
     if [ -n "${TAVRIN_TEST_DISPLAYS:-}" ]; then
-        local number
-        for number in $(seq "${TAVRIN_TEST_DISPLAYS%-*}" "${TAVRIN_TEST_DISPLAYS#*-}"); do
-            start_server "$number" && break
+        local first=${TAVRIN_TEST_DISPLAYS%-*} last=${TAVRIN_TEST_DISPLAYS#*-} number
+        local deadline=$((SECONDS + display_wait_seconds))
+        while [ -z "$display" ]; do
+            for number in $(seq "$first" "$last"); do
+                start_server "$number" && break
+            done
+            [ -n "$display" ] || [ "$SECONDS" -ge "$deadline" ] && break
+            sleep 0.2
         done
+        if [ -z "$display" ]; then
+            echo "$(basename "$0"): Xvfb did not start: no display of $TAVRIN_TEST_DISPLAYS" \
+                 "came free in $display_wait_seconds s; each test on an X server takes one" >&2
+            tail -n 5 "$work/xvfb.log" >&2
+            exit 1
+        fi
     else
         start_server ""
-    fi
-    if [ -z "$display" ]; then
-        echo "$(basename "$0"): Xvfb did not start" >&2
-        cat "$work/xvfb.log" >&2
-        exit 1
+        if [ -z "$display" ]; then
+            echo "$(basename "$0"): Xvfb did not start" >&2
+            cat "$work/xvfb.log" >&2
+            exit 1
+        fi
     fi
 }
