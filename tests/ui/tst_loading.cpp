@@ -88,16 +88,21 @@ void TestLoading::badPictureEndsTheStartUp_data()
 {
     QTest::addColumn<int>("bad");
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("first file missing") << 0 << QByteArray();
-    QTest::newRow("7.jpg missing") << 7 << QByteArray();
-    QTest::newRow("7.jpg not a picture") << 7 << QByteArray("seven");
-    QTest::newRow("the gap's picture not a picture") << 15 << QByteArray("gap");
+    // Whether the report tells the player where to start the game from: only where no picture
+    // of the sixteen is, as in a folder a shortcut or a terminal chose.
+    QTest::addColumn<bool>("remedy");
+    QTest::newRow("no picture at all") << 0 << QByteArray() << true;
+    QTest::newRow("7.jpg and the later ones missing") << 7 << QByteArray() << false;
+    QTest::newRow("0.jpg not a picture, the rest missing") << 0 << QByteArray("zero") << false;
+    QTest::newRow("7.jpg not a picture") << 7 << QByteArray("seven") << false;
+    QTest::newRow("the gap's picture not a picture") << 15 << QByteArray("gap") << false;
 }
 
 void TestLoading::badPictureEndsTheStartUp()
 {
     QFETCH(int, bad);
     QFETCH(QByteArray, content);
+    QFETCH(bool, remedy);
     PictureFolder pictures;
     const QString name = QStringLiteral("%1.jpg").arg(bad);
     pictures.remove(name);
@@ -111,6 +116,15 @@ void TestLoading::badPictureEndsTheStartUp()
 
     QVERIFY2(error.contains(QLatin1Char('"') + name + QLatin1Char('"')), qPrintable(error));
     QVERIFY2(error.contains(QDir::toNativeSeparators(pictures.path())), qPrintable(error));
+#ifdef Q_OS_WIN
+    const QString advice = QStringLiteral("Avvia Tavrin dal menu Start o dalla sua cartella, dove "
+                                          "stanno le figure da 0.jpg a 15.jpg.");
+#else
+    const QString advice = QStringLiteral("Avvia Tavrin dal menu dei giochi, o da una cartella che "
+                                          "contenga le figure da 0.jpg a 15.jpg.");
+#endif
+    QCOMPARE(error.endsWith(QStringLiteral("non esiste.\n\n") + advice), remedy);
+    QCOMPARE(error.contains(advice), remedy);
 }
 
 void TestLoading::onlyTheExactNamesCount_data()

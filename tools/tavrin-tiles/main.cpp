@@ -120,7 +120,7 @@ int play(int argc, char *argv[])
     }
     if (photos.size() > 1)
         return usageError(tr("con --play si gioca un'immagine alla volta"));
-    return PlayCommand::runForPlayer(photos.value(0));
+    return PlayCommand::forPlayer().run(photos.value(0));
 }
 
 } // namespace

@@ -52,15 +52,14 @@ int PlayCommand::run(const QString &photo) const
     return 1;
 }
 
-int PlayCommand::runForPlayer(const QString &photo)
+PlayCommand PlayCommand::forPlayer()
 {
     QCoreApplication::setApplicationName(QStringLiteral("tavrin"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tavrin-photo"));
     const QString sets =
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
             .filePath(QStringLiteral("sets"));
-    return PlayCommand(GameLauncher::locate(QCoreApplication::applicationDirPath()), sets)
-        .run(photo);
+    return PlayCommand(GameLauncher::locate(QCoreApplication::applicationDirPath()), sets);
 }
 
 QString PlayCommand::play(const QString &photo) const

@@ -18,10 +18,10 @@ public:
     // written.
     int run(const QString &photo) const;
 
-    // run() as the player's desktop starts it, once the application stands: the application
-    // bears the game's name, whose data folder holds the sets, and the game is the one this
-    // program belongs to.
-    static int runForPlayer(const QString &photo);
+    // The command as the player's desktop starts it, once the application stands: the
+    // application bears the game's name, whose data folder holds the sets, and the game is the
+    // one this program belongs to.
+    static PlayCommand forPlayer();
 
 private:
     QString play(const QString &photo) const;
