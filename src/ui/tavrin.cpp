@@ -198,7 +198,7 @@ void Tavrin::load()
         PictureSet::read(fileNames, PictureRequest::centre(PictureReader::keptSide));
     if (pictures.refused >= 0) {
         QString report = PictureReader::refusal(fileNames[pictures.refused], pictures.problem);
-        if (pictures.problem.kind() == PictureProblem::Kind::Missing && noneExists(fileNames))
+        if (noneExists(fileNames))
             report += QStringLiteral("\n\n") + remedyForNoPictures();
         throw RuntimeError(report);
     }

@@ -24,6 +24,8 @@ private slots:
     void badPictureEndsTheStartUp();
     void onlyTheExactNamesCount_data();
     void onlyTheExactNamesCount();
+    void reportSaysWhereToStartWhereNoPictureIs_data();
+    void reportSaysWhereToStartWhereNoPictureIs();
 };
 
 namespace {
@@ -88,21 +90,16 @@ void TestLoading::badPictureEndsTheStartUp_data()
 {
     QTest::addColumn<int>("bad");
     QTest::addColumn<QByteArray>("content");
-    // Whether the report tells the player where to start the game from: only where no picture
-    // of the sixteen is, as in a folder a shortcut or a terminal chose.
-    QTest::addColumn<bool>("remedy");
-    QTest::newRow("no picture at all") << 0 << QByteArray() << true;
-    QTest::newRow("7.jpg and the later ones missing") << 7 << QByteArray() << false;
-    QTest::newRow("0.jpg not a picture, the rest missing") << 0 << QByteArray("zero") << false;
-    QTest::newRow("7.jpg not a picture") << 7 << QByteArray("seven") << false;
-    QTest::newRow("the gap's picture not a picture") << 15 << QByteArray("gap") << false;
+    QTest::newRow("first file missing") << 0 << QByteArray();
+    QTest::newRow("7.jpg missing") << 7 << QByteArray();
+    QTest::newRow("7.jpg not a picture") << 7 << QByteArray("seven");
+    QTest::newRow("the gap's picture not a picture") << 15 << QByteArray("gap");
 }
 
 void TestLoading::badPictureEndsTheStartUp()
 {
     QFETCH(int, bad);
     QFETCH(QByteArray, content);
-    QFETCH(bool, remedy);
     PictureFolder pictures;
     const QString name = QStringLiteral("%1.jpg").arg(bad);
     pictures.remove(name);
@@ -116,15 +113,6 @@ void TestLoading::badPictureEndsTheStartUp()
 
     QVERIFY2(error.contains(QLatin1Char('"') + name + QLatin1Char('"')), qPrintable(error));
     QVERIFY2(error.contains(QDir::toNativeSeparators(pictures.path())), qPrintable(error));
-#ifdef Q_OS_WIN
-    const QString advice = QStringLiteral("Avvia Tavrin dal menu Start o dalla sua cartella, dove "
-                                          "stanno le figure da 0.jpg a 15.jpg.");
-#else
-    const QString advice = QStringLiteral("Avvia Tavrin dal menu dei giochi, o da una cartella che "
-                                          "contenga le figure da 0.jpg a 15.jpg.");
-#endif
-    QCOMPARE(error.endsWith(QStringLiteral("non esiste.\n\n") + advice), remedy);
-    QCOMPARE(error.contains(advice), remedy);
 }
 
 void TestLoading::onlyTheExactNamesCount_data()
@@ -145,6 +133,43 @@ void TestLoading::onlyTheExactNamesCount()
     pictures.writePicture(name, 0);
 
     QVERIFY(startUpError().contains(QStringLiteral("\"0.jpg\"")));
+}
+
+void TestLoading::reportSaysWhereToStartWhereNoPictureIs_data()
+{
+    // The pictures left in the folder, of the sixteen; the load fails on the first missing one.
+    QTest::addColumn<QList<int>>("left");
+    QTest::addColumn<bool>("remedy");
+    QTest::newRow("none") << QList<int>{} << true;
+    QTest::newRow("only the gap's") << QList<int>{15} << false;
+    QTest::newRow("all but 0.jpg")
+        << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15} << false;
+    QTest::newRow("0.jpg to 6.jpg") << QList<int>{0, 1, 2, 3, 4, 5, 6} << false;
+}
+
+void TestLoading::reportSaysWhereToStartWhereNoPictureIs()
+{
+    QFETCH(QList<int>, left);
+    QFETCH(bool, remedy);
+    PictureFolder pictures;
+    for (int i = 0; i < 16; ++i) {
+        if (!left.contains(i))
+            pictures.remove(QStringLiteral("%1.jpg").arg(i));
+    }
+
+    const QString error = startUpError();
+
+    // The usual cause is a shortcut or a terminal that started the game in another folder.
+#ifdef Q_OS_WIN
+    const QString advice = QStringLiteral("Avvia Tavrin dal menu Start o dalla sua cartella, dove "
+                                          "stanno le figure da 0.jpg a 15.jpg.");
+#else
+    const QString advice = QStringLiteral("Avvia Tavrin dal menu dei giochi, o da una cartella che "
+                                          "contenga le figure da 0.jpg a 15.jpg.");
+#endif
+    QVERIFY2(error.contains(QStringLiteral(": il file non esiste.")), qPrintable(error));
+    QCOMPARE(error.endsWith(QStringLiteral("non esiste.\n\n") + advice), remedy);
+    QCOMPARE(error.contains(advice), remedy);
 }
 
 TAVRIN_TEST_MAIN(TestLoading)
