@@ -73,6 +73,8 @@ void TestTavrinPhoto::noPhotoOpensTheDialog()
     QTemporaryDir work;
     QVERIFY(work.isValid());
     const QString sets = QDir(work.path()).filePath(QStringLiteral("sets"));
+    // The dialog is Qt's own, a widget the test can answer, on every platform.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QString title;
     // The dialog is closed as a player who changes their mind closes it.
     QTimer answerer;
