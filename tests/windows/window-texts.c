@@ -13,8 +13,8 @@ static void print_text(HWND window, const char *before)
     const int length = GetWindowTextW(window, text, sizeof text / sizeof *text);
     if (length <= 0)
         return;
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, utf8, sizeof utf8 - 1, NULL,
-                                         NULL);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text, length, utf8, sizeof utf8 - 1, NULL, NULL);
     utf8[size] = '\0';
     /* A text's own line breaks would split the window's line. */
     for (char *c = utf8; *c; ++c) {
