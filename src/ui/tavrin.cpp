@@ -15,8 +15,11 @@
 #include "windowiconpixels.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +37,25 @@ constexpr QRect twipsRect(int left, int top, int width, int height)
 constexpr QSize clientSize{pixels(3630), pixels(3930)};
 constexpr QRect counterRect = twipsRect(2160, 3240, 495, 285);
 constexpr QRect labelRect = twipsRect(840, 3270, 1335, 255);
+
+// What a player who started the game where none of its pictures is can do about it: the usual
+// cause is a shortcut or a terminal that starts it in another folder.
+QString remedyForNoPictures()
+{
+#ifdef Q_OS_WIN
+    return Tavrin::tr("Avvia Tavrin dal menu Start o dalla sua cartella, dove stanno le figure da "
+                      "0.jpg a 15.jpg.");
+#else
+    return Tavrin::tr("Avvia Tavrin dal menu dei giochi, o da una cartella che contenga le figure "
+                      "da 0.jpg a 15.jpg.");
+#endif
+}
+
+bool noneExists(const QStringList &fileNames)
+{
+    return std::none_of(fileNames.cbegin(), fileNames.cend(),
+                        [](const QString &name) { return QFileInfo::exists(name); });
+}
 
 QRect tileRect(int index)
 {
@@ -175,8 +197,12 @@ void Tavrin::load()
         fileNames.append(Text::decimalText(i) + QStringLiteral(".jpg"));
     const PictureSet::Result pictures =
         PictureSet::read(fileNames, PictureRequest::centre(PictureReader::keptSide));
-    if (pictures.refused >= 0)
-        throw RuntimeError(PictureReader::refusal(fileNames[pictures.refused], pictures.problem));
+    if (pictures.refused >= 0) {
+        QString report = PictureReader::refusal(fileNames[pictures.refused], pictures.problem);
+        if (noneExists(fileNames))
+            report += QStringLiteral("\n\n") + remedyForNoPictures();
+        throw RuntimeError(report);
+    }
     for (int i = 0; i < Game::cellCount; ++i)
         b[i]->setPicture(QPixmap::fromImage(pictures.images[i]));
     m_game->startUp();

@@ -25,6 +25,8 @@ private slots:
     void badPictureEndsTheStartUp();
     void onlyTheExactNamesCount_data();
     void onlyTheExactNamesCount();
+    void reportSaysWhereToStartWhereNoPictureIs_data();
+    void reportSaysWhereToStartWhereNoPictureIs();
 };
 
 namespace {
@@ -135,6 +137,43 @@ void TestLoading::onlyTheExactNamesCount()
     pictures.writePicture(name, 0);
 
     QVERIFY(startUpError().contains(QStringLiteral("\"0.jpg\"")));
+}
+
+void TestLoading::reportSaysWhereToStartWhereNoPictureIs_data()
+{
+    // The pictures left in the folder, of the sixteen; the load fails on the first missing one.
+    QTest::addColumn<QList<int>>("left");
+    QTest::addColumn<bool>("remedy");
+    QTest::newRow("none") << QList<int>{} << true;
+    QTest::newRow("only the gap's") << QList<int>{15} << false;
+    QTest::newRow("all but 0.jpg")
+        << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15} << false;
+    QTest::newRow("0.jpg to 6.jpg") << QList<int>{0, 1, 2, 3, 4, 5, 6} << false;
+}
+
+void TestLoading::reportSaysWhereToStartWhereNoPictureIs()
+{
+    QFETCH(QList<int>, left);
+    QFETCH(bool, remedy);
+    PictureFolder pictures;
+    for (int i = 0; i < 16; ++i) {
+        if (!left.contains(i))
+            pictures.remove(QStringLiteral("%1.jpg").arg(i));
+    }
+
+    const QString error = startUpError();
+
+    // The usual cause is a shortcut or a terminal that started the game in another folder.
+#ifdef Q_OS_WIN
+    const QString advice = QStringLiteral("Avvia Tavrin dal menu Start o dalla sua cartella, dove "
+                                          "stanno le figure da 0.jpg a 15.jpg.");
+#else
+    const QString advice = QStringLiteral("Avvia Tavrin dal menu dei giochi, o da una cartella che "
+                                          "contenga le figure da 0.jpg a 15.jpg.");
+#endif
+    QVERIFY2(error.contains(QStringLiteral(": il file non esiste.")), qPrintable(error));
+    QCOMPARE(error.endsWith(QStringLiteral("non esiste.\n\n") + advice), remedy);
+    QCOMPARE(error.contains(advice), remedy);
 }
 
 TAVRIN_TEST_MAIN(TestLoading)

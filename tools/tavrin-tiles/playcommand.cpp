@@ -60,7 +60,7 @@ int PlayCommand::refuse(const QString &photo, const QString &problem)
     return 1;
 }
 
-int PlayCommand::runForPlayer(const QString &photo)
+PlayCommand PlayCommand::forPlayer()
 {
     QCoreApplication::setApplicationName(QStringLiteral("tavrin"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tavrin-photo"));
@@ -72,8 +72,7 @@ int PlayCommand::runForPlayer(const QString &photo)
     if (qEnvironmentVariableIsEmpty("HOME") && qEnvironmentVariableIsEmpty("XDG_DATA_HOME"))
         sets.clear();
 #endif
-    return PlayCommand(GameLauncher::locate(QCoreApplication::applicationDirPath()), sets)
-        .run(photo);
+    return PlayCommand(GameLauncher::locate(QCoreApplication::applicationDirPath()), sets);
 }
 
 int PlayCommand::runCommandLine(int argc, char *argv[])
@@ -100,7 +99,7 @@ int PlayCommand::runCommandLine(int argc, char *argv[])
         QCoreApplication::setApplicationName(QStringLiteral("tavrin"));
         return refuse(photos.value(0), notUtf8);
     }
-    return runForPlayer(photos.value(0));
+    return forPlayer().run(photos.value(0));
 }
 
 QString PlayCommand::play(const QString &photo) const

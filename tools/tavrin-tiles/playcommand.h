@@ -19,13 +19,13 @@ public:
     // written.
     int run(const QString &photo) const;
 
-    // run() as the player's desktop starts it, once the application stands: the application
-    // bears the game's name, whose data folder holds the sets, and the game is the one this
-    // program belongs to.
-    static int runForPlayer(const QString &photo);
+    // The command as the player's desktop starts it, once the application stands: the
+    // application bears the game's name, whose data folder holds the sets, and the game is the
+    // one this program belongs to.
+    static PlayCommand forPlayer();
 
     // tavrin-tiles --play [IMMAGINE] from its command line: the application, in the game's words
-    // and Qt's own Italian ones, then runForPlayer(). A photo whose name is not UTF-8 is refused
+    // and Qt's own Italian ones, then forPlayer().run(). A photo whose name is not UTF-8 is refused
     // in a box, as one that cannot be played; a wrong usage, which only a terminal gives, is told
     // there, with the exit status 2.
     static int runCommandLine(int argc, char *argv[]);
