@@ -269,7 +269,10 @@ qint64 compositorProcess()
 // the frames and the layout requests come.
 void maximiseAndRestoreQuickly(QWidget *window)
 {
-    QVERIFY2(waitOnScreen(window), "the window is not on the screen");
+    // Only the compositor's answers matter here, not what the screen shows: a box the compositor
+    // has configured takes the flips, and on a loaded machine weston may still show an older
+    // frame of the window, which the screen's reading would wait on in vain.
+    QVERIFY2(QTest::qWaitForWindowExposed(window, patience), "the compositor never showed the box");
     const QList<unsigned long> lateness{0, 1, 5, 20, 60};
     constexpr int cycles = 25;
     constexpr int everyFifth = 5;
