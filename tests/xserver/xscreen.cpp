@@ -180,7 +180,16 @@ bool contains(const QImage &picture, const QImage &part)
 
 void xdotool(const QStringList &arguments)
 {
-    run(QStringLiteral("xdotool"), arguments);
+    // xdotool gives up at an X error between a key's press and its release, say when the key
+    // closes its window, and leaves the key held on the server, whose autorepeat then presses it
+    // into every window shown after: a box that Return closes closes as soon as it maps. Such a
+    // run is the test's fault, said at once rather than seen as a lost window later.
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        qFatal("xdotool %s failed, and may have left a key or button held on the X server: %s",
+               qPrintable(arguments.join(u' ')), process.readAllStandardError().constData());
 }
 
 bool waitFor(const std::function<bool()> &condition, int milliseconds)

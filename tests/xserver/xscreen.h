@@ -50,6 +50,7 @@ std::optional<QPoint> find(const QImage &picture, const QImage &part);
 bool contains(const QImage &picture, const QImage &part);
 
 // Runs xdotool with the arguments given: the X server's own pointer and keyboard, as a player's.
+// A run that ends in an error ends the test, since it may leave a key held on the server.
 void xdotool(const QStringList &arguments);
 
 // Polls until the condition holds or the time is up; true when it held. The time is a guard
