@@ -10,12 +10,19 @@ namespace XScreen {
 
 namespace {
 
-QByteArray run(const QString &program, const QStringList &arguments)
+enum class Ending { Any, Success };
+
+// What the program wrote; a program that does not finish, or that fails where it must succeed,
+// ends the test.
+QByteArray run(const QString &program, const QStringList &arguments, Ending ending = Ending::Any)
 {
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
         qFatal("%s did not finish", qPrintable(program));
+    if (ending == Ending::Success && process.exitCode() != 0)
+        qFatal("%s %s failed: %s", qPrintable(program), qPrintable(arguments.join(u' ')),
+               process.readAllStandardError().constData());
     return process.readAllStandardOutput();
 }
 
@@ -184,12 +191,7 @@ void xdotool(const QStringList &arguments)
     // closes its window, and leaves the key held on the server, whose autorepeat then presses it
     // into every window shown after: a box that Return closes closes as soon as it maps. Such a
     // run is the test's fault, said at once rather than seen as a lost window later.
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        qFatal("xdotool %s failed, and may have left a key or button held on the X server: %s",
-               qPrintable(arguments.join(u' ')), process.readAllStandardError().constData());
+    run(QStringLiteral("xdotool"), arguments, Ending::Success);
 }
 
 bool waitFor(const std::function<bool()> &condition, int milliseconds)
