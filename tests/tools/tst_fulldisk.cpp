@@ -88,9 +88,11 @@ void TestFullDisk::initTestCase()
 {
     // As root, the small file systems are mounted where only this process sees them, so that
     // none outlives it, however it ends.
+    // In a chroot, whose root is no mount point, the mounts stay shared; the cleanup's unmount
+    // still takes each away.
     if (::geteuid() == 0) {
         QVERIFY(::unshare(CLONE_NEWNS) == 0);
-        QVERIFY(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0);
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
     }
 }
 

@@ -425,8 +425,13 @@ void TestTavrinTiles::command_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("says");
 
+#ifdef Q_OS_WIN
+    QTest::newRow("a whole set") << "photo.png"
+                                 << "set" << QStringList() << false << 0 << "  cd /d \"set\" && \"";
+#else
     QTest::newRow("a whole set") << "photo.png"
                                  << "set" << QStringList() << false << 0 << "cd set && tavrin\n";
+#endif
     QTest::newRow("no numbers") << "photo.png"
                                 << "set" << QStringList{"--no-numbers"} << false << 0
                                 << "Tessere scritte in set.";
@@ -549,8 +554,10 @@ void TestTavrinTiles::command()
     process.start(QStringLiteral(TAVRIN_TILES_COMMAND), arguments);
     QVERIFY(process.waitForFinished(30000));
 
+    // A Windows console ends its lines with CR LF.
     const QString output =
-        QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+        QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())
+            .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QCOMPARE(process.exitCode(), status);
     QVERIFY2(output.contains(says), qPrintable(output));
     const bool wrote = status == 0 && !folder.isEmpty();

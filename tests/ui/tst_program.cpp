@@ -87,7 +87,9 @@ void TestProgram::reportsAMissingPicture()
     QTRY_VERIFY_WITH_TIMEOUT((bytes += program.readAllStandardError()).contains("4.jpg\""), 30000);
     // The only line break after the file's name ends the report.
     QTRY_VERIFY_WITH_TIMEOUT((bytes += program.readAllStandardError()).endsWith('\n'), 30000);
-    const QString report = QString::fromUtf8(bytes);
+    // A Windows console ends its lines with CR LF.
+    const QString report =
+        QString::fromUtf8(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     // The path as it can be copied from the terminal, the turning mark written out, and no
     // isolate around the names: they are meant for the box.
     const QString shown =
