@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <thread>
 
 class TestSetStore : public QObject
@@ -172,15 +173,16 @@ void TestSetStore::aSecondRunWaitsItsTurn()
     QLockFile first(QDir(root).filePath(QStringLiteral(".lock")));
     QVERIFY(first.tryLock(0));
 
-    SetStore::Placed placed;
-    std::thread second([&] {
-        SetStore store(root);
-        placed = store.place(piecesOf(1));
+    // The first lets go from a thread of its own, so that the second, with its pictures, runs on
+    // the main thread as a launch does: after far longer than the second takes to reach the
+    // lock, far shorter than it waits for it.
+    std::thread firstEnds([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        first.unlock();
     });
-    // Far longer than the second takes to reach the lock, far shorter than it waits for it.
-    QTest::qSleep(1000);
-    first.unlock();
-    second.join();
+    SetStore store(root);
+    const SetStore::Placed placed = store.place(piecesOf(1));
+    firstEnds.join();
 
     QCOMPARE(placed.error, QString());
     QCOMPARE(QDir(placed.folder).entryList(QDir::Files).size(), 16);
