@@ -316,7 +316,8 @@ for width in (1, 2, 5, 11, 17, 300):
     add("magick-ARGB4444-%dx%d" % (width, height),
         run([convert, "miff:-", "-define", "bmp:subtype=ARGB4444", "bmp:-"], translucent_source),
         width, height, "imagemagick-4444")
-    masked = run([convert, "ppm:-", "-alpha", "set", "-channel", "A", "-fx", "rand()>0.5",
+    masked = run([convert, "ppm:-", "-seed", "27", "-alpha", "set", "-channel", "A",
+                  "-fx", "rand()>0.5",
                   "+channel", "-define", "bmp:subtype=ARGB1555", "bmp:-"],
                  source)
     add("magick-ARGB1555-%dx%d" % (width, height), masked, width, height, "imagemagick-5551")
