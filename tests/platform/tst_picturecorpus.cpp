@@ -65,10 +65,16 @@ JpegOptions options(QSize size = {200, 150})
     return options;
 }
 
-// The reader's limits for one file, as this build is held to them.
+// The reader's limits for one file, as this build is held to them. The costliest files take
+// about half a second of CPU (bench/pictures); the test allows three, since processes side by
+// side on a loaded machine's shared cores take more CPU time for the same work (a 4096 x 4096
+// JPEG of 101 scans passed one second once so), while a cost that grows with what a file
+// claims overshoots any such margin many times.
 LimitedRun::Limits oneFile()
 {
-    return LimitedRun::scaledForThisBuild({});
+    LimitedRun::Limits limits;
+    limits.cpuSeconds = 3;
+    return LimitedRun::scaledForThisBuild(limits);
 }
 
 // CI runs as root, who may enter any folder and read any file: a case about permissions drops
