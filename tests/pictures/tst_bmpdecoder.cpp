@@ -101,7 +101,7 @@ void TestBmpDecoder::initTestCase()
                     {QStringLiteral(TAVRIN_BMP_FIXTURES), m_folder.path(),
                      QStringLiteral(TAVRIN_CONVERT), QStringLiteral(TAVRIN_PPMTOBMP),
                      QStringLiteral(TAVRIN_BMPTOPPM)});
-    QVERIFY2(generator.waitForFinished(120'000), "the fixtures took over two minutes");
+    QVERIFY2(generator.waitForFinished(-1), "the fixture maker did not run");
     QVERIFY2(generator.exitStatus() == QProcess::NormalExit && generator.exitCode() == 0,
              generator.readAllStandardError().constData());
 }

@@ -10,19 +10,37 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
+#include <QWindow>
+
+namespace {
+
+// Qt's test library does not wait for activation on Wayland, where the compositor activates the
+// window when it maps it; the window learns it from the compositor as elsewhere. On X, openbox now
+// and then leaves a new window's map request unhandled until some other event reaches it, so a
+// window still inactive after a while asks for activation, as a pager would: the request is such
+// an event, and asks for nothing the test does not wait for anyway.
+bool becameActive(QWidget *window)
+{
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return QTest::qWaitFor([window] { return window->isActiveWindow(); }, 30000);
+    for (int request = 0; request < 6; ++request) {
+        if (QTest::qWaitForWindowActive(window, 5000))
+            return true;
+        window->activateWindow();
+    }
+    return false;
+}
+
+} // namespace
 
 WindowFixture::WindowFixture(QList<double> shuffle, double then)
     : random(std::move(shuffle), then)
 {
     window = std::make_unique<Tavrin>(random);
     window->show();
-    // Qt's test library does not wait for activation on Wayland, where the compositor activates
-    // the window when it maps it; the window learns it from the compositor as elsewhere.
-    const bool active = QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
-                            ? QTest::qWaitFor([this] { return window->isActiveWindow(); }, 30000)
-                            : QTest::qWaitForWindowActive(window.get(), 30000);
-    if (!active)
-        qFatal("the window did not become active");
+    if (!becameActive(window.get()))
+        qFatal("the window did not become active in 30 s (exposed: %s)",
+               window->windowHandle()->isExposed() ? "yes" : "no");
 }
 
 TileButton *WindowFixture::b(int index) const

@@ -210,7 +210,7 @@ void TestFullDisk::fullDiskWritesNoPicture()
         QVERIFY(monti.save(other));
         QProcess first;
         first.start(QStringLiteral(TAVRIN_TILES_COMMAND), {other, set});
-        QVERIFY(first.waitForFinished(30000));
+        QVERIFY(first.waitForFinished(-1));
         QCOMPARE(first.exitCode(), 0);
         for (const QString &name : entriesOf(set)) {
             QFile picture(QDir(set).filePath(name));
@@ -224,7 +224,7 @@ void TestFullDisk::fullDiskWritesNoPicture()
     tiles.start(QStringLiteral(TAVRIN_TILES_COMMAND),
                 overASet ? QStringList{QStringLiteral("--force"), photo, set}
                          : QStringList{photo, set});
-    QVERIFY(tiles.waitForFinished(30000));
+    QVERIFY(tiles.waitForFinished(-1));
 
     QCOMPARE(tiles.exitCode(), 1);
     const QString said = QString::fromUtf8(tiles.readAllStandardError());

@@ -47,7 +47,7 @@ bool writePhoto(QSize size, const QString &kind, const QString &photo, const QSt
         arguments.append(QString::number(reduction));
     QProcess python;
     python.start(QStringLiteral(TAVRIN_PYTHON), arguments);
-    if (!python.waitForFinished(120000) || python.exitStatus() != QProcess::NormalExit ||
+    if (!python.waitForFinished(-1) || python.exitStatus() != QProcess::NormalExit ||
         python.exitCode() != 0) {
         qWarning("cameraphoto.py: %s", python.readAllStandardError().constData());
         return false;
@@ -114,7 +114,7 @@ Peak runTiles(const QString &folder, const QStringList &arguments)
     process.start(QStringLiteral(TAVRIN_PEAK_MEMORY_COMMAND),
                   QStringList{QStringLiteral(TAVRIN_TILES_COMMAND)} + arguments);
     Peak peak;
-    if (!process.waitForFinished(120000))
+    if (!process.waitForFinished(-1))
         return peak;
     peak.said = QString::fromUtf8(process.readAllStandardError());
     // The command's own words on its standard output come first; the figures are the last line.

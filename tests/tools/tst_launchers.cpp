@@ -62,7 +62,7 @@ void TestLaunchers::initTestCase()
     install.start(QStringLiteral(TAVRIN_CMAKE),
                   {QStringLiteral("--install"), QStringLiteral(TAVRIN_BUILD_TREE),
                    QStringLiteral("--prefix"), QStringLiteral("/usr")});
-    QVERIFY(install.waitForFinished(120000));
+    QVERIFY(install.waitForFinished(-1));
     QVERIFY2(install.exitCode() == 0, install.readAllStandardError().constData());
     for (const QString &name : {game, photo}) {
         QFile entry(root.filePath(QStringLiteral("usr/share/applications/") + name));

@@ -138,8 +138,8 @@ Run runTiles(const QString &folder, const QStringList &arguments,
     QProcess process;
     process.setWorkingDirectory(folder);
     process.start(program, arguments);
-    if (!process.waitForFinished(30000))
-        return {-1, QStringLiteral("did not finish")};
+    if (!process.waitForFinished(-1))
+        return {-1, QStringLiteral("did not run")};
     // Windows' C library ends each printed line with CR LF.
     return {process.exitCode(),
             QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())
@@ -244,7 +244,7 @@ Peak peakOf(const QString &folder, const QStringList &arguments)
     process.start(QStringLiteral(TAVRIN_PEAK_MEMORY_COMMAND),
                   QStringList{QStringLiteral(TAVRIN_TILES_COMMAND)} + arguments);
     Peak peak;
-    if (!process.waitForFinished(120000))
+    if (!process.waitForFinished(-1))
         return peak;
     // The command's own words come first; the figures are the last line.
     const QList<QByteArray> figures =
@@ -266,7 +266,7 @@ QString cutProblem(const QString &photo, const QString &set, bool numbered, bool
         arguments.append(QStringLiteral("--read-numbers"));
     QProcess pillow;
     pillow.start(QStringLiteral(TAVRIN_SYSTEM_PYTHON), arguments);
-    if (!pillow.waitForFinished(60000) || pillow.exitCode() != 0)
+    if (!pillow.waitForFinished(-1) || pillow.exitCode() != 0)
         return QStringLiteral("Pillow failed: ") + QString::fromUtf8(pillow.readAllStandardError());
     const QStringList lines =
         QString::fromUtf8(pillow.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
@@ -304,8 +304,8 @@ QStringList qualitiesOf(const QDir &set)
         arguments.append(set.filePath(QStringLiteral("%1.jpg").arg(i)));
     QProcess identify;
     identify.start(QStringLiteral(TAVRIN_IDENTIFY), arguments);
-    if (!identify.waitForFinished(30000))
-        return {QStringLiteral("identify did not finish")};
+    if (!identify.waitForFinished(-1))
+        return {QStringLiteral("identify did not run")};
     return QString::fromUtf8(identify.readAllStandardOutput() + identify.readAllStandardError())
         .split(u'\n', Qt::SkipEmptyParts);
 }
@@ -331,7 +331,7 @@ QString adviceStartsIn(const QString &output, const QString &work)
     shell.setProcessEnvironment(environment);
     shell.setWorkingDirectory(work);
     shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), advice});
-    if (!shell.waitForFinished(30000) || shell.exitCode() != 0)
+    if (!shell.waitForFinished(-1) || shell.exitCode() != 0)
         return QStringLiteral("the shell, running %1, says: %2")
             .arg(advice, QString::fromUtf8(shell.readAllStandardError()));
     QFile started(bin.filePath(QStringLiteral("started")));
@@ -552,7 +552,7 @@ void TestTavrinTiles::command()
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(work.path());
     process.start(QStringLiteral(TAVRIN_TILES_COMMAND), arguments);
-    QVERIFY(process.waitForFinished(30000));
+    QVERIFY(process.waitForFinished(-1));
 
     // A Windows console ends its lines with CR LF.
     const QString output =

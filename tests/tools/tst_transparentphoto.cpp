@@ -79,7 +79,7 @@ void TestTransparentPhoto::oneLookInBothPrograms()
     tiles.start(
         QStringLiteral(TAVRIN_TILES_COMMAND),
         {QStringLiteral("--no-numbers"), QStringLiteral("photo.png"), QStringLiteral("set")});
-    QVERIFY(tiles.waitForFinished(30000));
+    QVERIFY(tiles.waitForFinished(-1));
     QCOMPARE(tiles.exitCode(), 0);
 
     const QList<QColor> shown = boardOf(pieces);

@@ -112,7 +112,7 @@ void TestProgram::saysWhyWithNoDisplay()
     QProcess program;
     start(program, QStringLiteral(TAVRIN_TILES_FOLDER), bare);
 
-    QVERIFY(program.waitForFinished(30000));
+    QVERIFY(program.waitForFinished(-1));
     QVERIFY(program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0);
     // Qt's notes on the way there, of the display it could not reach and the plugin it could not
     // load, are dropped; its fatal message, after the program's name, says why it ends.

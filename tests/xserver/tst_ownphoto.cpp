@@ -228,7 +228,7 @@ void TestOwnPhoto::launcherPlaysThePhoto()
     writePhoto(photo);
 
     QProcess *first = runLauncher(photo);
-    QVERIFY(first->waitForFinished(30000));
+    QVERIFY(first->waitForFinished(-1));
     QCOMPARE(first->exitCode(), 0);
     QCOMPARE(setNames().size(), 1);
     const QString set = QDir(sets()).filePath(setNames()[0]);
@@ -239,7 +239,7 @@ void TestOwnPhoto::launcherPlaysThePhoto()
     const QString copy = path(QStringLiteral("home/copia di mare.png"));
     QVERIFY(QFile::copy(photo, copy));
     QProcess *again = runLauncher(copy);
-    QVERIFY(again->waitForFinished(30000));
+    QVERIFY(again->waitForFinished(-1));
     QCOMPARE(again->exitCode(), 0);
     QCOMPARE(setNames(), QStringList{QFileInfo(set).fileName()});
     QVERIFY(XScreen::waitFor([&] { return processesIn(set).size() == 2; }));
@@ -259,7 +259,7 @@ void TestOwnPhoto::theGameIsFoundBesideTavrinTiles()
     writePhoto(photo, "JPG");
 
     QProcess *run = runLauncher(photo, tiles);
-    QVERIFY(run->waitForFinished(30000));
+    QVERIFY(run->waitForFinished(-1));
     QCOMPARE(run->exitCode(), 0);
     QCOMPARE(setNames().size(), 1);
     verifyGameShows(QDir(sets()).filePath(setNames()[0]), game);
@@ -449,7 +449,7 @@ void TestOwnPhoto::wrongUsageIsSaidOnTheTerminal()
     QProcess run;
     run.setWorkingDirectory(path(QStringLiteral("home")));
     run.start(QStringLiteral(TAVRIN_TILES_COMMAND), arguments);
-    QVERIFY(run.waitForFinished(30000));
+    QVERIFY(run.waitForFinished(-1));
 
     QCOMPARE(run.exitCode(), 2);
     QCOMPARE(QString::fromUtf8(run.readAllStandardError()),

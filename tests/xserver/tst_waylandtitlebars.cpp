@@ -197,7 +197,21 @@ void clickTitleButton(QWidget *window, TitleButton button)
         clickOnScreen(buttons[1]);
         const std::optional<QRect> maximized =
             waitOnScreen(window, [&](const QRect &seen) { return seen.size() != size; });
-        QVERIFY2(maximized, "the window never showed maximised");
+        if (!maximized) {
+            // Whether the click was lost or the compositor's answer never drawn.
+            const std::optional<QRect> seen = onScreen(window);
+            QFAIL(qPrintable(
+                QStringLiteral("the window never showed maximised: the program has "
+                               "it %1 at %2 x %3, the screen shows %4")
+                    .arg(window->isMaximized() ? QLatin1String("maximised")
+                                               : QLatin1String("not maximised"))
+                    .arg(window->width())
+                    .arg(window->height())
+                    .arg(
+                        seen
+                            ? QStringLiteral("it at %1 x %2").arg(seen->width()).arg(seen->height())
+                            : QStringLiteral("no such window"))));
+        }
         QVERIFY(maximized->width() > wholeScreen.width() * 9 / 10);
         QVERIFY(maximized->height() > wholeScreen.height() * 3 / 4);
         // Laid out again while maximised, the window keeps the compositor's size.

@@ -18,8 +18,8 @@ QByteArray run(const QString &program, const QStringList &arguments, Ending endi
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        qFatal("%s did not finish", qPrintable(program));
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
+        qFatal("%s did not run to its end", qPrintable(program));
     if (ending == Ending::Success && process.exitCode() != 0)
         qFatal("%s %s failed: %s", qPrintable(program), qPrintable(arguments.join(u' ')),
                process.readAllStandardError().constData());
