@@ -66,14 +66,14 @@ JpegOptions options(QSize size = {200, 150})
 }
 
 // The reader's limits for one file, as this build is held to them. The costliest files take
-// about half a second of CPU (bench/pictures); the test allows three, since processes side by
-// side on a loaded machine's shared cores take more CPU time for the same work (a 4096 x 4096
-// JPEG of 101 scans passed one second once so), while a cost that grows with what a file
-// claims overshoots any such margin many times.
+// about half a second of CPU on a free machine (bench/pictures); the same work takes more CPU time
+// where other work shares the cores and their caches: 1.3 s on a loaded machine, 2.5 s on two
+// cores each beside a busy loop, for a 4096 x 4096 progressive JPEG. The test allows ten, since a
+// cost that grows with what a file claims overshoots any such margin many times.
 LimitedRun::Limits oneFile()
 {
     LimitedRun::Limits limits;
-    limits.cpuSeconds = 3;
+    limits.cpuSeconds = 10;
     return LimitedRun::scaledForThisBuild(limits);
 }
 
