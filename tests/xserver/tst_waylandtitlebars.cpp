@@ -162,6 +162,19 @@ void switchBack()
     XScreen::xdotool(keys + goOut);
 }
 
+// What the program and the screen each say of the window, for a failure's message: whether a
+// click was lost or the compositor's answer never drawn.
+QString seenByBoth(QWidget *window)
+{
+    const std::optional<QRect> seen = onScreen(window);
+    return QStringLiteral("the program has it %1 at %2 x %3, the screen shows %4")
+        .arg(window->isMaximized() ? QLatin1String("maximised") : QLatin1String("not maximised"))
+        .arg(window->width())
+        .arg(window->height())
+        .arg(seen ? QStringLiteral("it at %1 x %2").arg(seen->width()).arg(seen->height())
+                  : QStringLiteral("no such window"));
+}
+
 // What Qt does whenever anything in a window changes its size hint, at whatever moment that
 // comes: it posts the window a layout request, here handled at once.
 void layOutAgain(QWidget *window)
@@ -197,21 +210,9 @@ void clickTitleButton(QWidget *window, TitleButton button)
         clickOnScreen(buttons[1]);
         const std::optional<QRect> maximized =
             waitOnScreen(window, [&](const QRect &seen) { return seen.size() != size; });
-        if (!maximized) {
-            // Whether the click was lost or the compositor's answer never drawn.
-            const std::optional<QRect> seen = onScreen(window);
-            QFAIL(qPrintable(
-                QStringLiteral("the window never showed maximised: the program has "
-                               "it %1 at %2 x %3, the screen shows %4")
-                    .arg(window->isMaximized() ? QLatin1String("maximised")
-                                               : QLatin1String("not maximised"))
-                    .arg(window->width())
-                    .arg(window->height())
-                    .arg(
-                        seen
-                            ? QStringLiteral("it at %1 x %2").arg(seen->width()).arg(seen->height())
-                            : QStringLiteral("no such window"))));
-        }
+        if (!maximized)
+            QFAIL(qPrintable(QStringLiteral("the window never showed maximised: ") +
+                             seenByBoth(window)));
         QVERIFY(maximized->width() > wholeScreen.width() * 9 / 10);
         QVERIFY(maximized->height() > wholeScreen.height() * 3 / 4);
         // Laid out again while maximised, the window keeps the compositor's size.
@@ -226,8 +227,11 @@ void clickTitleButton(QWidget *window, TitleButton button)
             },
             patience));
         clickOnScreen(again[1]);
-        QVERIFY2(waitOnScreen(window, [&](const QRect &seen) { return seen.size() == size; }),
-                 "the window never went back to its size");
+        if (!waitOnScreen(window, [&](const QRect &seen) { return seen.size() == size; }))
+            QFAIL(qPrintable(QStringLiteral("the window never went back to %1 x %2: ")
+                                 .arg(size.width())
+                                 .arg(size.height()) +
+                             seenByBoth(window)));
         break;
     }
     case TitleButton::Minimize:

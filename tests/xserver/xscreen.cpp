@@ -196,9 +196,13 @@ void xdotool(const QStringList &arguments)
 
 bool waitFor(const std::function<bool()> &condition, int milliseconds)
 {
+    // A look at the screen runs programs and searches its pixels, which on a loaded machine
+    // takes seconds: a wait gives up only once its time has passed and it has looked often
+    // enough to see a change come and settle, however slowly each look comes.
+    constexpr int fewestLooks = 10;
     QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
+    for (int looks = 1; !condition(); ++looks) {
+        if (deadline.hasExpired() && looks >= fewestLooks)
             return false;
         QTest::qWait(50);
     }
