@@ -82,9 +82,10 @@ bool masksAgree(const std::array<Channel, 4> &channels, int bits)
     return true;
 }
 
-// Follows run-length codes to the end-of-bitmap mark.
+// Follows run-length codes to the end-of-bitmap mark, counting a step for every code and for
+// every pixel put.
 PictureProblem::Kind followRuns(ByteReader &reader, const Header &header,
-                                const std::array<QRgb, 256> &palette, Canvas &canvas)
+                                const std::array<QRgb, 256> &palette, Canvas &canvas, qint64 &steps)
 {
     const bool fourBits = header.compression == runLength4;
     const qint64 width = header.width;
@@ -93,9 +94,11 @@ PictureProblem::Kind followRuns(ByteReader &reader, const Header &header,
     qint64 x = 0;
     qint64 y = 0;
     const auto put = [&](quint32 index) {
+        ++steps;
         canvas.put(int(x++), int(height - 1 - y), palette[index]);
     };
     while (reader.left() >= 2) {
+        ++steps;
         const int count = int(reader.u8());
         const int code = int(reader.u8());
         if (count > 0) {
@@ -209,7 +212,7 @@ QSize claimedSize(QByteArrayView bytes)
     return {side(width), side(height)};
 }
 
-DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request)
+DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request, Work *work)
 {
     ByteReader reader(bytes);
     reader.skip(10);
@@ -311,7 +314,10 @@ DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request)
         return refused({Kind::TooMuchMemory, bmp, PictureLimits::megabytes(canvas.bytes())}, size);
     if (runLength) {
         ByteReader runs(data);
-        const Kind kind = followRuns(runs, header, palette, canvas);
+        qint64 steps = 0;
+        const Kind kind = followRuns(runs, header, palette, canvas, steps);
+        if (work)
+            work->steps = steps;
         if (kind != Kind::None)
             return refused({kind, bmp}, size);
     } else {

@@ -70,6 +70,8 @@ struct Session
     qint64 failureSecond = 0;
     ExifOrientation orientation;
     bool orientationSeen = false;
+    // Until libjpeg has read the first scan's header, before any of the image data.
+    bool readingHeader = false;
 
     QRect storedPart;
     QRect decodedPart;
@@ -120,21 +122,36 @@ void errorExit(j_common_ptr info)
     }
 }
 
+// A warning is libjpeg going on past something wrong. It is let be only where every pixel still
+// comes out of the file's own data as its encoder wrote it; wherever libjpeg fills in what it
+// lacks, resynchronises or works around a broken progression, the picture is refused.
 void emitMessage(j_common_ptr info, int level)
 {
     if (level >= 0)
         return;
+    Session *session = sessionOf(info);
     switch (info->err->msg_code) {
     // About metadata the reader never uses; the picture itself is whole.
     case JWRN_JFIF_MAJOR:
     case JWRN_BOGUS_ICC:
         return;
+    // Bytes where a marker should stand. Among the header's segments they are stray bytes
+    // between two of them, and every table the pixels need still comes from its own segment.
+    // After a scan's data they are that data's end, which the decoder never needed: a decoder
+    // thrown out of step by a damaged byte ends its scan early and leaves just these, and of
+    // the damaged bytes that libjpeg notices at all in a baseline photo, nearly all show so.
+    case JWRN_EXTRANEOUS_DATA:
+        if (session->readingHeader)
+            return;
+        fail(session, Kind::Damaged);
     // libjpeg has run into the end of the data, or into a marker, before the image was done.
     case JWRN_JPEG_EOF:
     case JWRN_HIT_MARKER:
-        fail(sessionOf(info), Kind::Incomplete);
+        fail(session, Kind::Incomplete);
+    // A code no table has, a restart marker out of turn, a broken progression: the pixels
+    // from there on are made up.
     default:
-        fail(sessionOf(info), Kind::Damaged);
+        fail(session, Kind::Damaged);
     }
 }
 
@@ -252,8 +269,10 @@ void readHeader(Session *session)
 
     jpeg_set_marker_processor(&info, JPEG_APP0 + 1, readApp1);
 
+    session->readingHeader = true;
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
         fail(session, Kind::Damaged);
+    session->readingHeader = false;
 }
 
 // Reads every row libjpeg gives into the session's picture, each of its pixels the mean of a

@@ -9,7 +9,9 @@
 namespace JpegDecoder {
 
 // The part of the picture asked for, turned as its Exif orientation says. Any warning of
-// libjpeg about the image data is a refusal: libjpeg fills what it lacks and goes on.
+// libjpeg about the image data is a refusal, stray bytes after a scan's data among them:
+// libjpeg fills what it lacks and goes on. Stray bytes between the header's segments, and
+// warnings about metadata, lose no pixel and are let be.
 DecodedPicture decode(QByteArrayView bytes, const PictureRequest &request);
 
 // The most memory, in bytes, that decoding the part asked for takes beside the bytes, from the

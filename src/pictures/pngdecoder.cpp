@@ -119,10 +119,32 @@ void onError(png_structp reader, png_const_charp message)
     png_longjmp(reader, 1);
 }
 
+// Whether what libpng warns of, and goes on past, leaves pixels missing or wrong. A broken
+// transparency chunk is dropped, and the picture would come out opaque. Of the image data, only
+// data left over after the last row in a stream whose checksum held leaves every row as its
+// encoder compressed it: bytes after the stream's end ("Extra compressed data"), or more
+// inflated bytes than the rows take ("Too much image data", said only once the stream has
+// ended). A checksum that fails, or compressed data broken after the last row, is damage.
+// Anything else is said of a chunk that no pixel comes from: one skipped unread, a truecolour
+// picture's suggested palette, the end chunk.
+bool losesPixels(png_structp reader, const char *message)
+{
+    const png_uint_32 chunk = png_get_io_chunk_type(reader);
+    if (chunk == chunkName("tRNS"))
+        return true;
+    return chunk == chunkName("IDAT") && !std::strstr(message, "Extra compressed data") &&
+           !std::strstr(message, "Too much image data");
+}
+
 void onWarning(png_structp reader, png_const_charp message)
 {
-    if (std::strstr(message, "exceeds user limit"))
-        sessionOf(reader)->overLimits = true;
+    Session *session = sessionOf(reader);
+    if (std::strstr(message, "exceeds user limit")) {
+        session->overLimits = true;
+    } else if (losesPixels(reader, message)) {
+        session->failure = Kind::Damaged;
+        png_error(reader, message);
+    }
 }
 
 // Runs libpng from the signature to IEND. Every failure jumps back here, so this frame holds
@@ -142,7 +164,8 @@ bool run(Session *session)
     png_set_chunk_malloc_max(reader, png_alloc_size_t(session->bytes.size()));
     png_set_chunk_cache_max(reader, 1);
     png_set_keep_unknown_chunks(reader, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
-    png_set_benign_errors(reader, 0);
+    // A benign error comes as a warning, which onWarning judges.
+    png_set_benign_errors(reader, 1);
 
     png_read_info(reader, info);
     const int width = int(png_get_image_width(reader, info));

@@ -1,7 +1,8 @@
 // The picture reader's entry point for libFuzzer: any bytes, read as the game and as
 // tavrin-tiles read a file. A crash, a sanitizer report, a run over the time or memory given to
-// one input, two readings that disagree on the verdict, or a GIF whose decoding does more work
-// that makes no pixel than its bytes allow is a finding.
+// one input, two readings that disagree on the verdict, or a GIF or a BMP whose decoding does
+// more work than its bytes (and a BMP's pixels) allow is a finding.
+#include "pictures/bmpdecoder.h"
 #include "pictures/gifdecoder.h"
 #include "pictures/picturereader.h"
 
@@ -29,6 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         GifDecoder::Work work;
         GifDecoder::decode(bytes, PictureRequest::whole(), &work);
         if (work.steps > 10 * qint64(size) + 4096)
+            std::abort();
+    }
+    if (PictureReader::formatOf(bytes) == PictureProblem::Format::Bmp) {
+        BmpDecoder::Work work;
+        BmpDecoder::decode(bytes, PictureRequest::whole(), &work);
+        const QSize claimed = BmpDecoder::claimedSize(bytes);
+        if (work.steps > qint64(size) / 2 + qint64(claimed.width()) * claimed.height())
             std::abort();
     }
     return 0;

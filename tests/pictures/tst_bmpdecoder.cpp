@@ -1,5 +1,6 @@
 // The BMP decoder against decoders no one here wrote, on files that encoders no one here wrote
 // made; and the BMPs it must refuse, with the reason a player reads.
+#include "pictures/bmpdecoder.h"
 #include "pictures/picturereader.h"
 
 #include <QDir>
@@ -7,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+using Kind = PictureProblem::Kind;
 
 namespace {
 
@@ -88,6 +91,8 @@ private slots:
     void refused_data();
     void refused();
     void sizeFieldsAreNotRead();
+    void workPerByte_data();
+    void workPerByte();
 
 private:
     QTemporaryDir m_folder;
@@ -301,6 +306,56 @@ void TestBmpDecoder::sizeFieldsAreNotRead()
     QVERIFY2(picture.problem.isNone(), qPrintable(picture.problem.reason()));
     QCOMPARE(picture.image.pixel(0, 0), qRgb(40, 254, 1));
     QCOMPARE(picture.image.pixel(1, 0), qRgb(80, 253, 2));
+}
+
+void TestBmpDecoder::workPerByte_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Kind>("kind");
+    // The fewest steps the file can be read in: one a code, one a pixel put.
+    QTest::addColumn<qint64>("least");
+    const QByteArray rowOf4 = QByteArrayLiteral("\x04\x01");
+    const QByteArray endOfRow("\x00\x00", 2);
+    const QByteArray end("\x00\x01", 2);
+    // A delta that moves nowhere puts no pixel, and costs 4 bytes.
+    const QByteArray nowhere("\x00\x02\x00\x00", 4);
+    QTest::newRow("a megabyte of deltas that move nowhere")
+        << Bmp{.compression = 1,
+               .data = nowhere.repeated(262144) + rowOf4 + endOfRow + rowOf4 + end}
+               .bytes()
+        << Kind::None << qint64(262144 + 8);
+    // Each row's codes again and again, where the picture has one row.
+    QTest::newRow("a thousand rows on a picture of one")
+        << Bmp{.width = 64,
+               .height = 1,
+               .compression = 1,
+               .data = (QByteArrayLiteral("\x40\x01") + endOfRow).repeated(1000) + end}
+               .bytes()
+        << Kind::Damaged << qint64(64 + 2);
+    QTest::newRow("4-bit runs, absolute and encoded")
+        << Bmp{.bits = 4,
+               .compression = 2,
+               .paletteEntries = 3,
+               .data = QByteArray("\x00\x04\x12\x01\x00\x00\x04\x22\x00\x01", 10)}
+               .bytes()
+        << Kind::None << qint64(8 + 4);
+}
+
+// No file costs more steps than half its bytes and its picture's pixels.
+void TestBmpDecoder::workPerByte()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Kind, kind);
+    QFETCH(qint64, least);
+    BmpDecoder::Work work;
+    const DecodedPicture picture = BmpDecoder::decode(bytes, PictureRequest::whole(), &work);
+    QCOMPARE(picture.problem.kind(), kind);
+    const QSize size = BmpDecoder::claimedSize(bytes);
+    qInfo("%lld bytes, %d x %d pixels, %lld steps", qlonglong(bytes.size()), size.width(),
+          size.height(), qlonglong(work.steps));
+    QVERIFY2(work.steps <= bytes.size() / 2 + qint64(size.width()) * size.height(),
+             qPrintable(QString::number(work.steps)));
+    QVERIFY2(work.steps >= least, qPrintable(QString::number(work.steps)));
 }
 
 QTEST_GUILESS_MAIN(TestBmpDecoder)

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 using Kind = PictureProblem::Kind;
 using PictureCorpus::JpegOptions;
@@ -221,7 +222,15 @@ void TestPictureCorpus::verdicts_data()
     whole("JPEG, a scan for each component", PictureCorpus::jpeg(separate));
     whole("JPEG, greyscale", PictureCorpus::jpeg(grey));
     whole("JPEG, CMYK", PictureCorpus::jpeg(cmyk));
-    whole("JPEG, a restart marker after every MCU", PictureCorpus::jpeg(restarts));
+    const QByteArray restarted = PictureCorpus::jpeg(restarts);
+    whole("JPEG, a restart marker after every MCU", restarted);
+    // libjpeg finds the second marker where it wants the first, and resynchronises: which MCUs
+    // it then drops or fills in is its guess.
+    QByteArray swapped = restarted;
+    const qsizetype scan = swapped.indexOf("\xFF\xDA");
+    std::swap(swapped[swapped.indexOf("\xFF\xD0", scan) + 1],
+              swapped[swapped.indexOf("\xFF\xD1", scan) + 1]);
+    refused("JPEG, its first two restart markers swapped", swapped, Kind::Damaged, size);
     whole("JPEG, 1.3 MB of comments", PictureCorpus::jpeg(commented));
     whole("JPEG, Exif-rotated a quarter turn", PictureCorpus::jpeg(turned), {150, 200});
     whole("JPEG, 4 zero bytes after its end", baseline + QByteArray(4, '\0'));
