@@ -31,6 +31,7 @@ class TestTavrinTiles : public QObject
     Q_OBJECT
 
 private slots:
+    void piecesLandInOrder_data();
     void piecesLandInOrder();
     void numbersMarkTheTiles();
     void theGameTakesTheSet();
@@ -54,17 +55,20 @@ const QColor green(30, 200, 30);
 const QColor blue(30, 30, 220);
 const QColor yellow(230, 220, 30);
 
-// A landscape picture whose centred square has one colour per quarter; the strips beside the
-// square are black, so a wrong crop shows.
-QImage quarters()
+// A picture whose centred square has one colour per quarter; the strips beside the square, left
+// and right of it or above and below, are black, so a wrong crop shows.
+QImage quarters(QSize size = {400, 300})
 {
-    QImage image(400, 300, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::black);
+    const int half = qMin(size.width(), size.height()) / 2;
+    const int left = size.width() / 2 - half;
+    const int top = size.height() / 2 - half;
     QPainter painter(&image);
-    painter.fillRect(50, 0, 150, 150, red);
-    painter.fillRect(200, 0, 150, 150, green);
-    painter.fillRect(50, 150, 150, 150, blue);
-    painter.fillRect(200, 150, 150, 150, yellow);
+    painter.fillRect(left, top, half, half, red);
+    painter.fillRect(left + half, top, half, half, green);
+    painter.fillRect(left, top + half, half, half, blue);
+    painter.fillRect(left + half, top + half, half, half, yellow);
     return image;
 }
 
@@ -343,11 +347,21 @@ QString adviceStartsIn(const QString &output, const QString &work)
 
 } // namespace
 
+void TestTavrinTiles::piecesLandInOrder_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("landscape") << QSize(400, 300);
+    // The photo's reader hands over its centred square already; the cutter, given any picture,
+    // still takes the centre of its height as of its width.
+    QTest::newRow("portrait") << QSize(300, 400);
+}
+
 void TestTavrinTiles::piecesLandInOrder()
 {
+    QFETCH(QSize, size);
     QTemporaryDir folder;
     const QString sets = folder.filePath(QStringLiteral("new/set"));
-    QCOMPARE(TileSet::write(TileCutter::cut(quarters(), false), sets, false), QString());
+    QCOMPARE(TileSet::write(TileCutter::cut(quarters(size), false), sets, false), QString());
 
     QStringList expectedNames;
     for (int i = 0; i < 16; ++i)

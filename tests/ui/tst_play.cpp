@@ -28,6 +28,8 @@ private slots:
     void restart();
     void about_data();
     void about();
+    void accessKeysWithCtrlChooseNothing_data();
+    void accessKeysWithCtrlChooseNothing();
     void modalBoxHoldsTheBoardStill();
 };
 
@@ -252,6 +254,32 @@ void TestPlay::about()
     QCOMPARE(fixture.counter()->text(), QStringLiteral("1"));
     fixture.click(9);
     QCOMPARE(fixture.counter()->text(), QStringLiteral("2"));
+}
+
+void TestPlay::accessKeysWithCtrlChooseNothing_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Ctrl+R") << Qt::Key_R << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("Ctrl+?") << Qt::Key_Question << (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+// Ctrl with a command's access key is another key, even after Alt was tapped.
+void TestPlay::accessKeysWithCtrlChooseNothing()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    WindowFixture fixture(threeMoves);
+    MessageAnswerer answerer;
+    fixture.click(10);
+    const QString board = fixture.board();
+
+    fixture.press(Qt::Key_Alt);
+    fixture.press(key, modifiers);
+
+    QCOMPARE(answerer.seen.size(), 0);
+    QCOMPARE(fixture.board(), board);
+    QCOMPARE(fixture.counter()->text(), QStringLiteral("1"));
 }
 
 void TestPlay::modalBoxHoldsTheBoardStill()
