@@ -2,6 +2,7 @@
 // made; and the BMPs it must refuse, with the reason a player reads.
 #include "pictures/bmpdecoder.h"
 #include "pictures/picturereader.h"
+#include "rgbadifference.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,11 +72,6 @@ QByteArray rows(const QList<QByteArray> &indices)
     for (const QByteArray &row : indices)
         data += row + QByteArray((4 - row.size() % 4) % 4, '\0');
     return data;
-}
-
-QString hex(QRgb pixel)
-{
-    return QStringLiteral("#%1").arg(pixel, 8, 16, QLatin1Char('0'));
 }
 
 } // namespace
@@ -150,30 +146,12 @@ void TestBmpDecoder::readsAsIndependentDecoders()
     const DecodedPicture picture = PictureReader::decode(bmp.readAll(), PictureRequest::whole());
     QVERIFY2(picture.problem.isNone(), qPrintable(picture.problem.reason()));
     QCOMPARE(picture.image.size(), size);
-    const QImage image = picture.image.convertToFormat(QImage::Format_ARGB32);
-    int wrong = 0;
-    QString first;
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
-            const auto *in = reinterpret_cast<const uchar *>(expected.constData()) +
-                             (qsizetype(y) * size.width() + x) * 4;
-            QRgb theirs = qRgba(in[0], in[1], in[2], in[3]);
-            if (int(theirs & 0xFFFFFF) == unset)
-                theirs = 0;
-            const QRgb ours = image.pixel(x, y);
-            if (ours == theirs || (qAlpha(ours) == 0 && qAlpha(theirs) == 0))
-                continue;
-            if (wrong++ == 0)
-                first = QStringLiteral("(%1, %2): %3, theirs %4")
-                            .arg(x)
-                            .arg(y)
-                            .arg(hex(ours), hex(theirs));
-        }
-    }
-    QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 of %2 pixels differ, the first at %3")
-                                        .arg(wrong)
-                                        .arg(size.width() * size.height())
-                                        .arg(first)));
+    const QString difference = rgbaDifference(picture.image, expected, [&](QRgb ours, QRgb theirs) {
+        if (int(theirs & 0xFFFFFF) == unset)
+            theirs = 0;
+        return ours == theirs || (qAlpha(ours) == 0 && qAlpha(theirs) == 0);
+    });
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void TestBmpDecoder::refused_data()

@@ -3,6 +3,7 @@
 // pixel is still as the file's encoder meant it; refused, with the reason a player reads, where
 // pixels are missing, made up or wrong.
 #include "pictures/picturereader.h"
+#include "rgbadifference.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,28 +103,8 @@ void TestDecoderWarnings::verdicts()
     const QByteArray theirs = rgba.readAll();
     QCOMPARE(theirs.size(), size.width() * size.height() * 4);
     QCOMPARE(decoded.image.size(), size);
-    const QImage ours = decoded.image.convertToFormat(QImage::Format_ARGB32);
-    int wrong = 0;
-    QString first;
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
-            const auto *in = reinterpret_cast<const uchar *>(theirs.constData()) +
-                             (qsizetype(y) * size.width() + x) * 4;
-            const QRgb expected = qRgba(in[0], in[1], in[2], in[3]);
-            if (ours.pixel(x, y) == expected)
-                continue;
-            if (wrong++ == 0)
-                first = QStringLiteral("(%1, %2): %3, theirs %4")
-                            .arg(x)
-                            .arg(y)
-                            .arg(ours.pixel(x, y), 8, 16, QLatin1Char('0'))
-                            .arg(expected, 8, 16, QLatin1Char('0'));
-        }
-    }
-    QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 of %2 pixels differ, the first at %3")
-                                        .arg(wrong)
-                                        .arg(size.width() * size.height())
-                                        .arg(first)));
+    const QString difference = rgbaDifference(decoded.image, theirs);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 QTEST_GUILESS_MAIN(TestDecoderWarnings)
