@@ -2,15 +2,11 @@
 #include "pictures/pictureproblem.h"
 
 #include "pictures/picturelimits.h"
-
-#include <QCoreApplication>
+#include "platform/translation.h"
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("PictureProblem", text);
-}
+constexpr auto tr = Translation::tr<"PictureProblem">;
 
 QString formatName(PictureProblem::Format format)
 {

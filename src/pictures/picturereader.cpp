@@ -15,7 +15,6 @@
 #include "platform/text.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 namespace PictureReader {
@@ -133,7 +132,7 @@ QString refusal(const QString &fileName, const PictureProblem &problem)
     const QString where =
         folder.isEmpty() ? QCoreApplication::translate("PictureReader", "dalla cartella corrente")
                          : QCoreApplication::translate("PictureReader", "dalla cartella %1")
-                               .arg(Text::quotedName(QDir::toNativeSeparators(folder)));
+                               .arg(Text::quotedPath(folder));
     return QCoreApplication::translate("PictureReader",
                                        "Impossibile caricare l'immagine %1 %2: %3.")
         .arg(Text::quotedName(QFileInfo(fileName).fileName()), where, problem.reason());
