@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the commands in scripts/ and bench/: installs the Debian packages a command needs,
 # then builds. Sourced, not run.
 

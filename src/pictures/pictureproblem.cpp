@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Why a picture file was refused.
 #include "pictures/pictureproblem.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a picture file for the game and for tavrin-tiles alike, in four stages: open the file,
 // identify its format by content, decode it with that format's one decoder, keep the part
 // asked for.

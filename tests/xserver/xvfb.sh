@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Starts Xvfb for the test scripts beside it, and ends it with them: sourced, not run. The script
 # keeps its files in $work, and sets on_server_pid to what it runs on the server (a window manager,
 # a compositor); when the script ends, however it ends, that ends, then the server, and $work goes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tavrin-tiles: cuts the player's own picture into a set of tiles that Tavrin plays with.
 #include "argumentnames.h"
 #include "consoletext.h"

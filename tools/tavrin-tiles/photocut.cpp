@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a photo as the game reads pictures and cuts it into a set's pieces.
 #include "photocut.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a set of tile pictures into a folder.
 #include "tileset.h"
 
