@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the benchmarks: the packages they need and their own Release build, in build-bench/
 # so that a development build in build/ is left as it is. Sourced, not run.
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/prepare.sh"

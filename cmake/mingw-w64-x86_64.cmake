@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 (the posix-threads GCC, whose
 # std::thread and friends Qt needs). TAVRIN_WINDOWS_ROOT lists the folders that hold the
 # Windows builds of the libraries (Qt, libjpeg-turbo, zlib), searched as if they were the target's /.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installing Tavrin on Windows: the game, tavrin-tiles and tavrin-photo with the Qt libraries and
 # plugins they load and the MinGW runtime beside them, the default pictures, and the zip and the
 # installer.

@@ -1,5 +1,7 @@
+# SPDX-License-Identifier: MIT
 # Shared by the commands in scripts/ and bench/: installs the Debian packages a command needs,
 # then builds. Sourced, not run.
+# shellcheck disable=SC2034 # what it sets, the package lists among them, its commands read
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -182,33 +184,16 @@ build_game() {
     return 0
 }
 
+source "$root/scripts/xserver.sh"
+
 # Starts a private X server with the screen given (WIDTHxHEIGHTxDEPTH) on the first free display
-# from the number given second, or TAVRIN_DISPLAY (100 unless set), on, and sets $display and
-# $server; the caller ends it.
+# of the ten from the number given second, or from TAVRIN_DISPLAY (100 unless set), and sets
+# $display and $server; the caller ends it.
 start_x_server() {
     local first=${2:-${TAVRIN_DISPLAY:-100}}
-    local ready number
-    ready=$(mktemp)
-    for ((number = first; number < first + 10; number++)); do
-        [ -e "/tmp/.X$number-lock" ] && continue
-        # Xvfb writes its display number to the descriptor once it takes connections, and
-        # ends at once when the display is taken.
-        Xvfb ":$number" -screen 0 "$1" -nolisten tcp -displayfd 3 3>"$ready" >/dev/null 2>&1 &
-        server=$!
-        # A minute is a guard against a server that neither starts nor ends.
-        for _ in $(seq 1200); do
-            [ -s "$ready" ] || ! kill -0 "$server" 2>/dev/null && break
-            sleep 0.05
-        done
-        if [ -s "$ready" ]; then
-            rm -f "$ready"
-            display=:$number
-            return 0
-        fi
-        { kill "$server" && wait "$server"; } 2>/dev/null || true
-        server=
-    done
-    rm -f "$ready"
-    echo "No free X display from :$first to :$((first + 9))" >&2
-    exit 1
+    if ! start_xvfb_between "$1" "$first" $((first + 9)); then
+        echo "No free X display from :$first to :$((first + 9))" >&2
+        exit 1
+    fi
+    server=$xvfb_pid
 }

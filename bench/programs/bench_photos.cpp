@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of cutting a camera's photo into a set, as tavrin-tiles does: for each size of photo,
 // and for the JPEGs that cost the reader the most for each byte, the verdict and the CPU time of
 // the reading and cutting alone, in a process of its own, and the CPU time and peak memory of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of reading picture files as the game does: for each kind of file, whole, broken or
 // hostile, the verdict, the CPU time and the peak memory of reading it in a process of its
 // own. It prints figures and judges nothing; the limits it is read against are in the README.

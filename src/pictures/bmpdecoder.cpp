@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes a BMP.
 #include "pictures/bmpdecoder.h"
 

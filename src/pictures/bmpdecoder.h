@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes a BMP, refusing any file that does not hold every row its header announces.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads numbers out of a file's bytes.
 #include "pictures/bytereader.h"
 

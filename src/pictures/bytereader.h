@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads numbers out of a file's bytes in either byte order, where running past the end is
 // remembered rather than undefined.
 #pragma once

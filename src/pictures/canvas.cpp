@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a decoder draws a picture's pixels on.
 #include "pictures/canvas.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a decoder draws a picture's pixels on: the picture itself, or, where the request lets the
 // picture come smaller, the picture reduced by a power of two, each pixel the mean of the block
 // of pixels it stands for. A reduced picture never holds the whole picture at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the decode stage made of a file: the picture, or why there is none.
 #pragma once
 

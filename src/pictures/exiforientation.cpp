@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which way up a photo is meant to be seen.
 #include "pictures/exiforientation.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes the first frame of a GIF.
 #include "pictures/gifdecoder.h"
 

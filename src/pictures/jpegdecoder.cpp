@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes a JPEG with libjpeg.
 #include "pictures/jpegdecoder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes a JPEG with libjpeg, refusing any file whose data does not run whole to its end.
 #pragma once
 

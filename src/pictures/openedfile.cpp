@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What both systems' picture file readers share once a file is open.
 #include "pictures/openedfile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What both systems' picture file readers share once a file is open: its descriptor, the checks
 // on the opened file itself, and the read that a growing file cannot take past the size limit.
 #pragma once

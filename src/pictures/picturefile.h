@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a picture file whole, in a way that nothing swapped in under its name can make wait.
 #pragma once
 

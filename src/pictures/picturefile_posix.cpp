@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a picture file whole, on POSIX systems.
 #include "pictures/picturefile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a picture file whole, on Windows, where no named pipe can stand in a folder.
 #include "pictures/picturefile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the picture reader takes at most from one file, so that no file can cost more than about
 // a second of work and 100 MB of memory, whatever its bytes claim.
 #pragma once

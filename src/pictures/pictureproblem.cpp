@@ -1,16 +1,13 @@
+// SPDX-License-Identifier: MIT
 // Why a picture file was refused.
 #include "pictures/pictureproblem.h"
 
 #include "pictures/picturelimits.h"
-
-#include <QCoreApplication>
+#include "platform/translation.h"
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("PictureProblem", text);
-}
+constexpr auto tr = Translation::tr<"PictureProblem">;
 
 QString formatName(PictureProblem::Format format)
 {

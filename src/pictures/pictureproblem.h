@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Why a picture file was refused, in words a player understands.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a picture file for the game and for tavrin-tiles alike, in four stages: open the file,
 // identify its format by content, decode it with that format's one decoder, keep the part
 // asked for.
@@ -15,7 +16,6 @@
 #include "platform/text.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 namespace PictureReader {
@@ -133,7 +133,7 @@ QString refusal(const QString &fileName, const PictureProblem &problem)
     const QString where =
         folder.isEmpty() ? QCoreApplication::translate("PictureReader", "dalla cartella corrente")
                          : QCoreApplication::translate("PictureReader", "dalla cartella %1")
-                               .arg(Text::quotedName(QDir::toNativeSeparators(folder)));
+                               .arg(Text::quotedPath(folder));
     return QCoreApplication::translate("PictureReader",
                                        "Impossibile caricare l'immagine %1 %2: %3.")
         .arg(Text::quotedName(QFileInfo(fileName).fileName()), where, problem.reason());

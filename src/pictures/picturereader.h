@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a picture file for the game and for tavrin-tiles alike: the same formats, the same
 // limits, the same verdicts and the same Italian reasons in both.
 #pragma once

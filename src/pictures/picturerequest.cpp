@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which part of a picture its reader is asked for.
 #include "pictures/picturerequest.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the game's picture files together. Files are opened strictly in their order, one at a
 // time, and each is admitted to decode only once its memory fits the budget; decoding goes on
 // outside that turn. A refusal closes the turns after its file, so every file before the first

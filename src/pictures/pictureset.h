@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the game's picture files together: one after another while they are small, on several
 // threads once one is large, within a memory budget, with the verdicts and pictures of reading
 // them one after another.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes a PNG with libpng.
 #include "pictures/pngdecoder.h"
 

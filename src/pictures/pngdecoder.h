@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes a PNG with libpng, refusing any file that is not whole to its IEND chunk.
 #pragma once
 

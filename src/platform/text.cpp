@@ -3,6 +3,7 @@
 #include "platform/text.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QList>
 
 #include <charconv>
@@ -75,6 +76,11 @@ QString quotedName(const QString &name)
     }
     // U+2068 opens an isolate and U+2069 closes it: the name's direction stays inside.
     return QStringLiteral("\u2068\"%1\"\u2069").arg(shown);
+}
+
+QString quotedPath(const QString &path)
+{
+    return quotedName(QDir::toNativeSeparators(path));
 }
 
 QString terminalLine(const QString &message)

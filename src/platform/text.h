@@ -21,6 +21,10 @@ QString firstCharacter(const QString &text);
 // control character and direction mark written out as its code, such as <U+202E>.
 QString quotedName(const QString &name);
 
+// A path as quotedName() shows a name, written with the system's own separators, as a player
+// types and reads it: backslashes on Windows.
+QString quotedPath(const QString &path);
+
 // A message as a terminal line: without the isolates that quotedName() puts around names. A
 // terminal lays out no direction, so they would do nothing there but ride along in a copied path;
 // a name's own direction marks are already written out as codes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture reader's entry point for libFuzzer: any bytes, read as the game and as
 // tavrin-tiles read a file. A crash, a sanitizer report, a run over the time or memory given to
 // one input, two readings that disagree on the verdict, or a GIF or a BMP whose decoding does

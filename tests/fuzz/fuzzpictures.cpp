@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A seeded mutation fuzzer for the picture reader. Each case mutates one of the corpus's whole
 // pictures and reads it as the game and as tavrin-tiles do, each in a child process under the
 // reader's limits. A case fails on a crash or a sanitizer report, on a limit exceeded, on a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the order of the program's libraries: the C++ run-time, the C library and Qt come
 # before the picture libraries, so that start-up finds the symbols it binds early in the list.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from a built tree and checks it as Debian's review and a software
 # centre would: lintian, AppStream's validator, the launcher's validator, and what it installs.
 # Usage: check-package.sh BUILD_FOLDER

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 # Writes BMPs through encoders no one on Tavrin wrote (Pillow, ImageMagick's convert, netpbm's
 # ppmtobmp), and beside each the pixels an independent decoder reads in it, for
 # tst_bmpdecoder to compare with Tavrin's own. The shapes no tool writes (top-down rows, 16 bits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A GIF whose code table fills and stays full.
 #include "fulltablegif.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A GIF no encoder at hand writes: its code table fills and stays full, as the format allows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GIFs written and read by giflib.
 #include "giflibfiles.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GIFs written and read by giflib, the format's own library, for the decoder to be compared with.
 #pragma once
 

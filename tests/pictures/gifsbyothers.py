@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes GIFs through Pillow and through ImageMagick, on a fixed seed, each beside its maker's
 # own reading of its first frame, for the GIF decoder's tests to compare with pixel by pixel.
 #

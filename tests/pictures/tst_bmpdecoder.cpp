@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BMP decoder against decoders no one here wrote, on files that encoders no one here wrote
 // made; and the BMPs it must refuse, with the reason a player reads.
 #include "pictures/bmpdecoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What libjpeg and libpng warn of and go on past, on files that Pillow wrote and the fixture
 // changed: shown, pixel for pixel as Pillow (or ImageMagick) reads the very file, where every
 // pixel is still as the file's encoder meant it; refused, with the reason a player reads, where

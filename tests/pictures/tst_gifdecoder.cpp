@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GIF decoder on files no encoder writes, made code by code: codes the table does not hold
 // yet, indices the palette lacks, no palette at all; and its work on hostile files held to the
 // bound of 10 steps a byte and 4096 more.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GIF decoder against files that encoders no one here wrote made, each compared pixel by
 // pixel with its maker's own reading of the first frame: Pillow's and ImageMagick's, written at
 // test time on a fixed seed by gifsbyothers.py, and giflib's, written here through its library

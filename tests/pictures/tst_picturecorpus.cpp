@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every kind of picture file the world writes, and every broken and hostile kind, each with the
 // verdict it must get, each read in a process of its own under the reader's limits of CPU time
 // and memory. The corpus is made here, by libjpeg, by Qt's writers and by hand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading a tile picture: a whole picture loads; every kind of bad file is refused, by name.
 #include "picturecorpus.h"
 #include "picturefolder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the sixteen pictures together: whatever the threads and the budget, the same pictures
 // and the same first refusal in file order as reading them one after another.
 #include "picturecorpus.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 # Writes the JPEGs and PNGs that libjpeg and libpng read with a warning and go on: files that
 # Pillow wrote, with stray bytes, extra compressed data or a broken checksum put in here. For
 # tst_decoderwarnings, which holds Tavrin's verdict on each to the rule that a warning is shown

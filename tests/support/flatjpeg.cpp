@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A baseline JPEG of any size, one colour all over, in two bits a block.
 #include "flatjpeg.h"
 

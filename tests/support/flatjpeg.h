@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A baseline JPEG of any size that libjpeg takes, one grey or colour all over, in two bits a
 // block: what no encoder writes, and what costs a decoder the most work for each byte.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a piece of work in a child process under limits.
 #include "limitedrun.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a piece of work in a child process of its own, under a limit of CPU time and memory,
 // and says how it ended and what it cost. POSIX only: it forks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // peak-memory COMMAND [ARGUMENT...]: runs the command and prints its exit status, the most memory
 // it held and its CPU time. A child of a large process starts out counting the pages it shares
 // with it; a child of this small one counts only its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures the tests make themselves: the patterns every format's writer draws from, and Qt's
 // own writers.
 #include "picturecorpus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures the tests make themselves, as other programs write them, whole, broken and hostile.
 #pragma once
 

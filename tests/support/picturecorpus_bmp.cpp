@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The corpus's BMPs, written header field by header field.
 #include "picturecorpus.h"
 #include "picturecorpusbytes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The corpus's GIFs, written code by code.
 #include "picturecorpus.h"
 #include "picturecorpusbytes.h"

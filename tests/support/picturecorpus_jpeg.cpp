@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The corpus's JPEGs, written by libjpeg as cameras and editors write them, and altered.
 #include "picturecorpus.h"
 #include "picturecorpusbytes.h"

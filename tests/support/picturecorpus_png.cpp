@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The corpus's PNGs, made chunk by chunk with zlib, whole, broken and hostile.
 #include "picturecorpus.h"
 #include "picturecorpusbytes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The byte-level helpers the corpus's writers share.
 #pragma once
 

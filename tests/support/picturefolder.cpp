@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A temporary folder of tile pictures.
 #include "picturefolder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A temporary folder of tile pictures, made the current folder for as long as it lives.
 #pragma once
 

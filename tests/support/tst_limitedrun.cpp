@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The verdicts of a run under limits, which the picture tests' verdicts stand on: a child that
 // waits is hung, one that works past its CPU time is over it, and one that a busy machine only
 // slows finishes, however long its wall time.

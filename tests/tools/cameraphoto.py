@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Writes a photo as a camera would, with Pillow, and the sixteen tiles that Pillow cuts from it:
 the centred square, turned as its Exif orientation says, scaled to the board's 140 pixels and
 cut into 35-pixel squares, row by row.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What a set cut from a photo should hold, worked out by Pillow from the photo alone, and how far
 # the set that tavrin-tiles wrote is from it. Usage: tilesbypillow.py PHOTO SET [--read-numbers]
 #

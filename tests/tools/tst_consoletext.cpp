@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tavrin-tiles' messages: Italian text reaches a Windows console as the characters themselves,
 // and a file or a pipe as UTF-8.
 #include "consoletext.h"

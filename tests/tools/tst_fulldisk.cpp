@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A full disk never leaves a broken set: on a real file system too small for a set, --play gives
 // the box in the game's words and leaves nothing, and the photo plays once there is room; the
 // cutting mode writes nothing either; and a set found broken is made again, never played.

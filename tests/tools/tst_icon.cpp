@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The icon is a picture of the game at every size it is drawn at: a board of fifteen tiles, each
 // standing apart from its neighbours, and the gap in the bottom-right corner.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tavrin-tiles on the photos of today's cameras: a JPEG of any size libjpeg takes is read
 // reduced and cut as another program cuts it, within the reader's memory, turned as its Exif
 // data says; the pictures too costly to read are refused in the game's words, and --play plays a

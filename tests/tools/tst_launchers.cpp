@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's two launchers as the install writes them, field by field: the game from the menu,
 // and a photo played from the menu or a file manager's "Open with".
 #include <QDir>
@@ -26,18 +27,22 @@ namespace {
 
 // The entry's fields by key, in the one group a launcher has; a line out of place or a key given
 // twice is kept under its own text, so that it fails the comparison with the fields expected.
+// Comments may stand above the group only, where the licence's line is.
 QMap<QString, QString> fieldsOf(const QByteArray &entry)
 {
     QMap<QString, QString> fields;
     const QList<QByteArray> lines = entry.split('\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    qsizetype group = 0;
+    while (group < lines.size() && lines[group].startsWith('#'))
+        ++group;
+    for (qsizetype i = group; i < lines.size(); ++i) {
         const QString line = QString::fromUtf8(lines[i]);
         if (line.isEmpty() && i == lines.size() - 1)
             break;
         const qsizetype equals = line.indexOf(u'=');
-        if (i == 0 && line == QStringLiteral("[Desktop Entry]"))
+        if (i == group && line == QStringLiteral("[Desktop Entry]"))
             continue;
-        if (i == 0 || equals <= 0 || fields.contains(line.left(equals)))
+        if (i == group || equals <= 0 || fields.contains(line.left(equals)))
             fields.insert(QStringLiteral("line %1: %2").arg(i + 1).arg(line), QString());
         else
             fields.insert(line.left(equals), line.mid(equals + 1));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tavrin-tiles --play as the desktop starts it, from its command line: the photo dialog speaks
 // Italian in every word, Qt's own included; a photo whose name is not UTF-8 and a missing HOME
 // each give the box, with the reason, instead of a wrong file or a line on a terminal no one sees.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's sets: one photo makes one set, made once and whole; the newest 32 stay, the one a
 // game plays in too, and what an interrupted run left is cleared away.
 #include "folderuse.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tavrin-photo's rule: one photo is played as tavrin-tiles --play plays it, none opens the
 // dialog, and more than one is refused in a box before anything is played or written.
 #include "photoprogram.h"

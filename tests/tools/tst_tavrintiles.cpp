@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tavrin-tiles: a picture becomes sixteen tiles in order that the game takes, nothing already
 // there is overwritten unasked, and every failure is a clear message with exit status 1.
 #include "picturecorpus.h"

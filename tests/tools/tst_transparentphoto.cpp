@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A photo with transparent parts looks the same on the board whether the game shows its pieces
 // itself or plays the set that tavrin-tiles cut from it: both show the button's face through.
 #include "picturefolder.h"

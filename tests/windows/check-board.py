@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Reads a screenshot of Tavrin's window back: the sixteen pictures of a folder must stand on
 the board, each once, one to a cell of the 40-pixel grid. Exits 1, saying why, when they do not.
 

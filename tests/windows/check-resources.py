@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Reads back what Windows shows of a program file: its version resource, and with --program
 its icon sizes and its manifest too. Exits 1, saying why, when one falls short.
 

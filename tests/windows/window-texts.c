@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Prints the words the visible windows show, as Windows itself holds them: one line a top-level
  * window, its title first, then the text of each window inside it, separated by " | ", in
  * UTF-8. The Windows checks read boxes and pages with it that draw their words themselves, so

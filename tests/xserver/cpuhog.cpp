@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A busy machine for a test.
 #include "cpuhog.h"
 

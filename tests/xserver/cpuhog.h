@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A busy machine for a test that must hold whatever the load: a process that keeps a processor
 // busy for each one the machine has, from its making to its end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps the graphics drivers a test process has loaded in memory until the process ends.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command on a Wayland desktop of its own: weston's desktop shell, drawn by weston's X11
 # back end into an Xvfb of its own, so that what the player sees is read from the X server's
 # screen and the pointer and keys given to the X server reach weston as a player's would. Both

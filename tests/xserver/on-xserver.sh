@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command on an X server of its own, Xvfb managed by openbox, the way a desktop shows the
 # program: a free display, a window manager that frames, titles and activates the windows. Both
 # end when the command ends, however it ends, and the command's status is the script's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard on a desktop, as a player of Windows uses it: the access keys drawn underlined, Alt
 // held with the access key or tapped before it, Esc that leaves the menu bar with nothing run,
 // and the focus back where it was, in the window the window manager activates again, once a box

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's own photo in two clicks, on a desktop: the launcher that file managers offer for a
 // photo starts the game on that photo's set, read back from the screen; the dialog, driven
 // through its own widgets, does the same for the photo chosen in it; a photo that cannot be

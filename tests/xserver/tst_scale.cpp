@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window at twice the scale, read from the X server, as the suite runs it twice: scaled by Qt
 // (QT_SCALE_FACTOR=2) and by the desktop's font resolution (Xft.dpi: 192). Either way it is
 // exactly twice its size, every text whole in its control, every tile's picture whole on its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window draws, read from the screen: the count in the counter box, at the window's own
 // font size while it has up to three digits and whole up to the largest count, and every tile's
 // picture on its button as the tiles move.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The captions as the window manager shows them: every box of the program, and its window, is
 // wide enough for its caption to read whole in the title bar beside the icon and the buttons.
 #include "messageanswerer.h"

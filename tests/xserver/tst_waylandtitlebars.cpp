@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title bars a Wayland compositor leaves the program to draw, clicked on weston as a player
 // clicks them: every button of the main window's and of every box's leaves the game running and
 // playing, also when a window lays itself out at the worst moment and when it is maximised and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the X server shows the player.
 #include "xscreen.h"
 

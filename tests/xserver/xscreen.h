@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the X server shows the player, read from the server itself: window properties as the
 // window manager keeps them (through xprop and xwininfo) and the pixels on the screen (through
 // ImageMagick's import); and the pointer and keys a player uses (through xdotool). Nothing here

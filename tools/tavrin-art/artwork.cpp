@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The project's own pictures.
 #include "artwork.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The project's own pictures: the default tile set, the program's icon and the installer's.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a Windows icon file.
 #include "icofile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a Windows icon file holding several sizes of one picture.
 #pragma once
 

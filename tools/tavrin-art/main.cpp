@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes the project's own pictures at build time: the default tile set, the program's icon and
 // the Windows installer's pictures.
 #include "artwork.h"

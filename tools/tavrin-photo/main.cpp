@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tavrin-photo: plays the player's own photo, or one chosen in a dialog, from the Start menu or
 // Explorer's "Open with", as a program of the windows subsystem, which opens no console.
 #include "photoprogram.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tavrin-photo's rule for what it is passed.
 #include "photoprogram.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tavrin-photo's rule for what Explorer or the Start menu passes it: one photo, or none for the
 // dialog, played as tavrin-tiles --play plays it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The names on tavrin-tiles' command line.
 #include "argumentnames.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The names on tavrin-tiles' command line, which must be UTF-8 to be the names the player gave.
 #pragma once
 

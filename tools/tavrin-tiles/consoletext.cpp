@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing tavrin-tiles' messages so that the player reads them in any terminal or console.
 #include "consoletext.h"
 

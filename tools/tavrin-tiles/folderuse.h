@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the system shows a folder in use: as a running process's current folder, such as a game
 // playing its set, and by its time, which says when it was last used.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether a folder is some process's current folder, read from Linux's process table; its time.
 #include "folderuse.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether a folder is some process's current folder, which Windows does not tell another
 // process, and the folder's time.
 #include "folderuse.h"

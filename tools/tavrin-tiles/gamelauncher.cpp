@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // Finds the game that tavrin-tiles belongs to and starts it.
 #include "gamelauncher.h"
 
 #include "platform/text.h"
+#include "platform/translation.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -12,15 +13,7 @@ namespace GameLauncher {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("GameLauncher", text);
-}
-
-QString shown(const QString &path)
-{
-    return Text::quotedName(QDir::toNativeSeparators(path));
-}
+constexpr auto tr = Translation::tr<"GameLauncher">;
 
 } // namespace
 
@@ -42,12 +35,12 @@ QString start(const QString &game, const QString &folder)
 {
     const QFileInfo program(game);
     if (!program.isFile() || !program.isExecutable())
-        return tr("il gioco %1 non c'è").arg(shown(game));
+        return tr("il gioco %1 non c'è").arg(Text::quotedPath(game));
     QProcess process;
     process.setProgram(game);
     process.setWorkingDirectory(folder);
     if (!process.startDetached())
-        return tr("impossibile avviare il gioco %1").arg(shown(game));
+        return tr("impossibile avviare il gioco %1").arg(Text::quotedPath(game));
     return {};
 }
 

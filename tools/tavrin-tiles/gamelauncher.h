@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finds the game that tavrin-tiles belongs to and starts it in a set's folder.
 #pragma once
 

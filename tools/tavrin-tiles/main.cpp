@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // tavrin-tiles: cuts the player's own picture into a set of tiles that Tavrin plays with.
 #include "argumentnames.h"
 #include "consoletext.h"
 #include "photocut.h"
 #include "platform/application.h"
 #include "platform/text.h"
+#include "platform/translation.h"
 #include "playcommand.h"
 #include "setstore.h"
 #include "tileset.h"
@@ -37,10 +39,7 @@ danneggiata non scrive nulla.
   --help        mostra questo aiuto
 )";
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("tavrin-tiles", text);
-}
+constexpr auto tr = Translation::tr<"tavrin-tiles">;
 
 #ifndef Q_OS_WIN
 // The folder as one word of a POSIX shell: a name of letters, digits and the signs no shell reads

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The file dialog in which the player chooses the photo to play with.
 #include "photochooser.h"
 
-#include <QCoreApplication>
+#include "platform/translation.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -12,10 +14,7 @@ namespace PhotoChooser {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("PhotoChooser", text);
-}
+constexpr auto tr = Translation::tr<"PhotoChooser">;
 
 // The kind of each entry listed, which Qt takes from the system's names of file types, in the
 // system's language, and names a folder in English whatever the language.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file dialog in which the player chooses the photo to play with.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a photo as the game reads pictures and cuts it into a set's pieces.
 #include "photocut.h"
 
@@ -7,7 +8,6 @@
 #include "tilegeometry.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 #include <utility>
 
@@ -30,7 +30,7 @@ Result cut(const QString &pictureFile, bool numbered)
                                             "l'immagine %1 (%2 × %3 pixel) è più piccola del "
                                             "tabellone: il lato più corto deve avere almeno %4 "
                                             "pixel")
-                    .arg(Text::quotedName(QDir::toNativeSeparators(pictureFile)))
+                    .arg(Text::quotedPath(pictureFile))
                     .arg(decoded.size.width())
                     .arg(decoded.size.height())
                     .arg(TileGeometry::boardSide)};

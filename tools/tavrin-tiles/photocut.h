@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a photo as the game reads pictures and cuts it into the sixteen pieces of a set.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tavrin-tiles --play: a photo becomes a set of its own, and the game starts on it.
 #include "playcommand.h"
 

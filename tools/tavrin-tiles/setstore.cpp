@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sets that tavrin-tiles --play makes from the player's photos.
 #include "setstore.h"
 
@@ -25,11 +26,6 @@ const QString deletedPrefix = QStringLiteral(".old-");
 std::filesystem::path pathOf(const QString &name)
 {
     return QFile(name).filesystemFileName();
-}
-
-QString shown(const QString &path)
-{
-    return Text::quotedName(QDir::toNativeSeparators(path));
 }
 
 bool isSetName(const QString &name)
@@ -82,7 +78,7 @@ SetStore::Placed SetStore::place(const QList<QImage> &pieces)
         if (!remove(name))
             return {{},
                     tr("le tessere della cartella %1 sono rovinate e non si possono togliere")
-                        .arg(shown(folder))};
+                        .arg(Text::quotedPath(folder))};
     }
 
     const QString made = root.filePath(madePrefix + name);
@@ -94,7 +90,8 @@ SetStore::Placed SetStore::place(const QList<QImage> &pieces)
         std::error_code renamed;
         std::filesystem::rename(pathOf(made), pathOf(folder), renamed);
         if (renamed)
-            error = tr("impossibile mettere le tessere nella cartella %1").arg(shown(folder));
+            error = tr("impossibile mettere le tessere nella cartella %1")
+                        .arg(Text::quotedPath(folder));
     }
     if (!error.isEmpty()) {
         QDir(made).removeRecursively();
@@ -131,11 +128,11 @@ QString SetStore::lock()
     m_lock.reset();
     if (error == QLockFile::PermissionError)
         return tr("impossibile usare la cartella %1: manca il permesso di scrivere lì")
-            .arg(shown(m_root));
+            .arg(Text::quotedPath(m_root));
     if (error == QLockFile::LockFailedError)
         return tr("la cartella %1 è occupata da un altro tavrin-tiles da troppo tempo")
-            .arg(shown(m_root));
-    return tr("impossibile usare la cartella %1").arg(shown(m_root));
+            .arg(Text::quotedPath(m_root));
+    return tr("impossibile usare la cartella %1").arg(Text::quotedPath(m_root));
 }
 
 // Under the lock, a folder being made or deleted is one that a run ended before finishing.

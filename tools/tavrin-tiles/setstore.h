@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sets that tavrin-tiles --play makes from the player's photos, one folder each.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cuts a picture into the sixteen tile pictures of a board.
 #include "tilecutter.h"
 

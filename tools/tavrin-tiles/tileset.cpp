@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: MIT
 // Writes a set of tile pictures into a folder.
 #include "tileset.h"
 
 #include "platform/text.h"
+#include "platform/translation.h"
 #include "wholefile.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,19 +19,11 @@ namespace TileSet {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("TileSet", text);
-}
+constexpr auto tr = Translation::tr<"TileSet">;
 
 QString nameOf(int index)
 {
     return QStringLiteral("%1.jpg").arg(index);
-}
-
-QString shown(const QString &path)
-{
-    return Text::quotedName(QDir::toNativeSeparators(path));
 }
 
 // The system's reason, in the program's own words rather than the system's English.
@@ -63,7 +56,8 @@ QString makeFolder(const QString &folder)
     if (!error && !std::filesystem::is_directory(path, error))
         error = std::make_error_code(std::errc::not_a_directory);
     if (error)
-        return tr("impossibile creare la cartella %1: %2").arg(shown(folder), reasonOf(error));
+        return tr("impossibile creare la cartella %1: %2")
+            .arg(Text::quotedPath(folder), reasonOf(error));
     return {};
 }
 
@@ -82,7 +76,7 @@ QString write(const QList<QImage> &pieces, const QString &folder, bool overwrite
         }
         if (!existing.isEmpty())
             return tr("nella cartella %1 ci sono già %2; per sostituirle usa --force")
-                .arg(shown(folder), existing.join(QStringLiteral(", ")));
+                .arg(Text::quotedPath(folder), existing.join(QStringLiteral(", ")));
     }
 
     return writePieces(pieces, folder, folder);
@@ -96,7 +90,7 @@ QString writePieces(const QList<QImage> &pieces, const QString &folder, const QS
         for (const QString &name : hidden)
             QFile::remove(name);
         return tr("impossibile scrivere %1 nella cartella %2: %3")
-            .arg(Text::quotedName(nameOf(index)), shown(shownFolder), reason);
+            .arg(Text::quotedName(nameOf(index)), Text::quotedPath(shownFolder), reason);
     };
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         QByteArray bytes;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a set of tile pictures, "0.jpg" to "15.jpg", into a folder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a file so that it is on the disk whole, or not there at all.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a file whole, through POSIX's own calls, whose every error says why.
 #include "wholefile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a file whole, through Windows' own calls.
 #include "wholefile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up benchmark's X server.
 #include "xserver.h"
 
@@ -20,6 +21,7 @@ xcb_connection_t *x = nullptr;
 xcb_window_t root = 0;
 uint8_t damageEvent = 0;
 
+// Not scripts/xserver.sh: bench_startup also runs on its own, and ends its server on any way out.
 std::string startServer()
 {
     int pipeFds[2];

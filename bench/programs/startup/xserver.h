@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up benchmark's X server: a private Xvfb, and the one connection that watches it for
 // top-level windows being mapped and for what is drawn in a window.
 #pragma once
