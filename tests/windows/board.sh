@@ -10,10 +10,11 @@ start_game_in() {
     game=$!
 }
 
-# Reads the board back from the game's window, once the game shows it and has drawn the board.
+# Reads the board back from the game's window, once the game shows it and has drawn the board. A
+# process given second is the game's own, started by start_game_in.
 check_board() {
-    local pictures=$1 window
-    window=$(window_of Tavrin "the game showed no window") || exit 1
+    local pictures=$1 process=${2:-} window
+    window=$(window_of Tavrin "the game showed no window" "$process") || exit 1
     local deadline=$((SECONDS + patience))
     until import -window "$window" "$build/window.png" 2>/dev/null &&
         python3 "$root/tests/windows/check-board.py" "$build/window.png" "$pictures" \

@@ -155,7 +155,7 @@ check_installer() {
 
     step "Starting the game with a double-click in its folder"
     start_game_in "$unix_folder"
-    check_board "$unix_folder"
+    check_board "$unix_folder" "$game"
 
     step "Running the setup and the uninstaller while the game runs"
     local status=0

@@ -16,12 +16,25 @@ shown_windows() {
     done
 }
 
+# What Wine and the window manager are doing, for the report of a window that never showed: every
+# top-level window, mapped or not, and the state of each Wine process and of openbox.
+wine_state() {
+    echo "the top-level windows: $(xwininfo -root -children 2>/dev/null | sed -nE 's/^ +(0x)/\1/p' |
+        tr '\n' '/')"
+    local processes
+    processes=$(pgrep -d , -f 'wine|\.exe|openbox') || true
+    echo "the processes: $([ -z "$processes" ] ||
+        ps -o pid=,stat=,wchan:24=,etime=,args= -p "$processes" | tr -s ' ' | tr '\n' '/')"
+}
+
 # Prints the id of the first visible window named as given, once there is one. A search can fail
 # while Wine makes or replaces a window, and xdotool's own --sync gives up on the first error, so
 # the search is asked again until the deadline; then the failure given second is reported with
-# what the last search answered, the windows shown and a picture of the screen.
+# what the last search answered, the windows shown, what Wine was doing and a picture of the
+# screen. A process given third is the window's program: should it end first, the check fails at
+# once. (Its exit status is its parent's to read, and this runs in a subshell.)
 window_of() {
-    local name=$1 failure=$2 started_at=$SECONDS found answer
+    local name=$1 failure=$2 process=${3:-} started_at=$SECONDS found answer
     local deadline=$((SECONDS + patience))
     answer=$(mktemp)
     while :; do
@@ -31,6 +44,10 @@ window_of() {
             echo "$found"
             return 0
         fi
+        if [ -n "$process" ] && ! kill -0 "$process" 2>/dev/null; then
+            rm -f "$answer"
+            fail "$failure: its program ended after $((SECONDS - started_at)) s, before showing one"
+        fi
         [ "$SECONDS" -lt "$deadline" ] || break
         sleep 0.2
     done
@@ -39,7 +56,8 @@ window_of() {
     [ -s "$answer" ] && last=$(tr '\n' ' ' <"$answer")
     rm -f "$answer"
     fail "$failure after $((SECONDS - started_at)) s; the last search found $last;" \
-        "the windows shown: $(shown_windows); the screen is in $build/no-window.png"
+        "the windows shown: $(shown_windows); $(wine_state | tr '\n' ';')" \
+        "the screen is in $build/no-window.png"
 }
 
 # How long the checks below wait for Wine to show or end something: a guard against a hang, far

@@ -19,5 +19,7 @@ run_suites() {
     WINEQT_QPA_PLATFORM=windows ctest --preset windows
     unset WINEPATH
     # From here on the server ends when its programs do, so that wineserver -w can wait for them.
+    # The next program must start a server of its own, not reach the one that is ending.
     wineserver -k
+    wineserver -w
 }

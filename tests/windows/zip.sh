@@ -10,7 +10,7 @@ check_zip() {
     unzip -q "$zip" -d "$unpacked"
     local folder=$unpacked/tavrin-$version-win64
     start_game_in "$folder"
-    check_board "$folder"
+    check_board "$folder" "$game"
     stop_game
     step "The programs' and the setup's resources"
     python3 "$root/tests/windows/check-resources.py" --program "$folder/tavrin.exe" "$version"
