@@ -15,6 +15,7 @@
 #include "xscreen.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLayout>
 #include <QLineEdit>
 #include <QTest>
@@ -164,16 +165,23 @@ void switchBack()
 }
 
 // What the program and the screen each say of the window, for a failure's message: whether a
-// click was lost or the compositor's answer never drawn.
+// click was lost or the compositor's answer never drawn. The screen and the window as the program
+// draws it are kept as pictures, whose names the message gives.
 QString seenByBoth(QWidget *window)
 {
     const std::optional<QRect> seen = onScreen(window);
-    return QStringLiteral("the program has it %1 at %2 x %3, the screen shows %4")
+    const QString kept = QDir::temp().filePath(
+        QStringLiteral("tst_waylandtitlebars-%1-").arg(QCoreApplication::applicationPid()));
+    XScreen::grab(wholeScreen).save(kept + QLatin1String("screen.png"));
+    window->grab().save(kept + QLatin1String("window.png"));
+    return QStringLiteral("the program has it %1 at %2 x %3, the screen shows %4 (%5screen.png, "
+                          "%5window.png)")
         .arg(window->isMaximized() ? QLatin1String("maximised") : QLatin1String("not maximised"))
         .arg(window->width())
         .arg(window->height())
         .arg(seen ? QStringLiteral("it at %1 x %2").arg(seen->width()).arg(seen->height())
-                  : QStringLiteral("no such window"));
+                  : QStringLiteral("no such window"),
+             kept);
 }
 
 // What Qt does whenever anything in a window changes its size hint, at whatever moment that
