@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The start-up benchmark's second reference: the floor's window with the least work the game's
 // pictures need. It reads 0.jpg to 15.jpg from the folder it is started in with as few libjpeg
-// calls as decoding their centres takes (crop and skip, no checks, no threads) and shows each on
-// its button. What Tavrin spends beyond it is what its own reading and game cost.
+// calls as decoding their centres takes (crop and skip, no checks of its own, no threads), reads
+// each file to its end as the game must to find one cut off, and shows each on its button. What
+// Tavrin spends beyond it is what its own reading and game cost.
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
@@ -66,7 +67,16 @@ QImage centreOfFile(const char *fileName)
         jpeg_read_scanlines(&info, rows, 1);
         std::copy_n(row.data() + (size_t(x) - left) * 4, size_t(width) * 4, image.scanLine(line));
     }
-    jpeg_abort_decompress(&info);
+    // The game refuses a file cut off anywhere, so it decodes the data below the centre too:
+    // skipping to the very end would mark the image read without reading it.
+    const JDIMENSION rest = info.output_height - info.output_scanline;
+    if (rest > 1)
+        jpeg_skip_scanlines(&info, rest - 1);
+    if (info.output_scanline < info.output_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_read_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     std::fclose(file);
     return image;
