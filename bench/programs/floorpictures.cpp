@@ -36,19 +36,30 @@ std::pair<int, int> centreOf(int length)
     return {(length - side) / 2, side};
 }
 
-// The centre of a JPEG; libjpeg's own error handling ends the program on a broken file.
-QImage centreOfFile(const char *fileName)
+// The centre of a JPEG; libjpeg's own error handling ends the program on a broken file. The file
+// is read whole into one buffer that every file reuses: libjpeg decodes its data fastest when it
+// holds more than a few kilobytes of it at once, and the buffer's pages are made once.
+QImage centreOfFile(const char *fileName, std::vector<unsigned char> &bytes)
 {
     std::FILE *file = std::fopen(fileName, "rb");
-    if (!file) {
+    if (!file || std::fseek(file, 0, SEEK_END) != 0) {
         std::fprintf(stderr, "bench_floor_pictures: cannot open %s\n", fileName);
         std::exit(1);
     }
+    const long size = std::ftell(file);
+    std::rewind(file);
+    if (size_t(size) > bytes.size())
+        bytes.resize(size_t(size));
+    if (std::fread(bytes.data(), 1, size_t(size), file) != size_t(size)) {
+        std::fprintf(stderr, "bench_floor_pictures: cannot read %s\n", fileName);
+        std::exit(1);
+    }
+    std::fclose(file);
     jpeg_decompress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
     jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&info);
@@ -78,7 +89,6 @@ QImage centreOfFile(const char *fileName)
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    std::fclose(file);
     return image;
 }
 
@@ -90,10 +100,11 @@ int main(int argc, char *argv[])
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Floor with pictures"));
     auto *client = new QWidget(&window);
+    std::vector<unsigned char> bytes;
     for (int i = 0; i < 16; ++i) {
         auto *button = new QPushButton(client);
         button->setGeometry(40 + 40 * (i % 4), 32 + 40 * (i / 4), 41, 41);
-        const QImage picture = centreOfFile(qPrintable(QStringLiteral("%1.jpg").arg(i)));
+        const QImage picture = centreOfFile(qPrintable(QStringLiteral("%1.jpg").arg(i)), bytes);
         button->setIconSize(picture.size());
         button->setIcon(QIcon(QPixmap::fromImage(picture)));
     }
