@@ -58,12 +58,12 @@ void measureIdle(std::vector<Subject> &subjects, const std::string &display,
     for (const Subject &subject : subjects)
         pids.push_back(openWindow(subject, display));
     std::this_thread::sleep_for(2s);
-    std::vector<long> before;
+    std::vector<Switches> before;
     for (pid_t pid : pids)
         before.push_back(switchesOf(pid));
     std::this_thread::sleep_for(period);
     for (size_t i = 0; i < subjects.size(); ++i) {
-        subjects[i].wakeUps = switchesOf(pids[i]) - before[i];
+        subjects[i].wakeUps = wakeUpsBetween(before[i], switchesOf(pids[i]));
         end(pids[i]);
     }
 }
