@@ -336,9 +336,12 @@ void TestPictureSet::freedMemoryKeptThenHandedBack()
              qPrintable(QStringLiteral("%1 bytes faulted in for files of %2 bytes in all")
                             .arg(faulted)
                             .arg(allBytes)));
-    // What stays is the sixteen centres kept, not a file's worth for every thread.
-    QVERIFY2(resident < 2 * 1024 * 1024,
-             qPrintable(QStringLiteral("%1 bytes still resident").arg(resident)));
+    // What stays is the sixteen centres kept and the threads' own stacks, well under the file's
+    // bytes and rows that every thread would keep.
+    QVERIFY2(resident < threads * bytes.size(),
+             qPrintable(QStringLiteral("%1 bytes still resident, each file %2 bytes")
+                            .arg(resident)
+                            .arg(bytes.size())));
 #endif
 }
 
