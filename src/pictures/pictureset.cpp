@@ -31,7 +31,13 @@ constexpr qint64 megabyte = 1024 * 1024;
 // window's whole resident memory is about 30 MB.
 constexpr qint64 startUpBeside = 48 * megabyte;
 constexpr qint64 startUpLimit = 400 * megabyte;
-constexpr qint64 defaultBudget = startUpLimit - startUpBeside - PictureLimits::maximumFileSize;
+// Beside the budget, room for what the threads keep of the memory their files freed. A thread
+// keeps it when its file was charged no more than its share of this room, and its next file
+// reuses it: handed back after every file, each of a set of photos charged a few MB was read into
+// pages made afresh, and on two cores the set took twice the processor time of its decoding.
+constexpr qint64 keptFreedRoom = 32 * megabyte;
+constexpr qint64 defaultBudget =
+    startUpLimit - startUpBeside - PictureLimits::maximumFileSize - keptFreedRoom;
 
 // The most one file can be charged: its bytes, and a decoder's limit with libjpeg's allowance.
 constexpr qint64 largestCharge =
@@ -40,7 +46,8 @@ static_assert(largestCharge <= defaultBudget, "a file alone must fit the budget"
 
 // The C library keeps what a thread frees for its next allocations, in that thread's own
 // arena: with many threads, many whole decoders' worth of freed memory would stay resident
-// beside the ones the budget counts. It is handed back before the file's charge is.
+// beside the ones the budget counts. It is handed back before the file's charge is, unless the
+// thread may keep it (keptFreedRoom), and once every file is read.
 void giveBackFreedMemory()
 {
 #ifdef __GLIBC__
@@ -65,6 +72,8 @@ public:
         work();
         // The threads end once no file is left to open.
         m_threads.clear();
+        if (m_parallel)
+            giveBackFreedMemory();
         PictureSet::Result result;
         result.filesOpened = m_filesOpened;
         result.filesDecoded = m_filesDecoded;
@@ -109,7 +118,7 @@ private:
             turn.unlock();
             DecodedPicture picture = PictureReader::decode(contents.bytes, m_request);
             contents.bytes = QByteArray();
-            if (m_parallel)
+            if (m_parallel && charge > keptFreedRoom / m_options.threads)
                 giveBackFreedMemory();
             settle(index, std::move(picture), charge, true);
         }

@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <malloc.h>
+#include <sys/resource.h>
 #endif
 
 #include <limits>
@@ -33,6 +34,7 @@ private slots:
     void refusedFirstFileStopsTheRest();
     void chargeBoundsTheDecode_data();
     void chargeBoundsTheDecode();
+    void freedMemoryKeptThenHandedBack();
 };
 
 namespace {
@@ -280,6 +282,66 @@ void TestPictureSet::chargeBoundsTheDecode()
     QVERIFY2(measured, outcome.answer.constData());
     QVERIFY2(taken > 0 && taken <= charge,
              qPrintable(QStringLiteral("%1 bytes taken, %2 charged").arg(taken).arg(charge)));
+#endif
+}
+
+// Files charged less than a thread's share of the room kept beside the budget leave their freed
+// memory to the thread's next file, which is read into pages made already; once every file is
+// read, it is handed back. Measured in a child: the page faults of the reading, against the
+// pages the files' bytes take, and the memory still resident after it.
+void TestPictureSet::freedMemoryKeptThenHandedBack()
+{
+#if !defined(Q_OS_UNIX)
+    QSKIP("a child process of its own takes fork()");
+#elif defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer keeps freed memory aside and adds its own to every allocation");
+#else
+    PictureCorpus::JpegOptions options;
+    options.size = QSize(1600, 1200);
+    const QByteArray bytes = PictureCorpus::jpeg(PictureCorpus::noise(options.size), options);
+    constexpr int threads = 4;
+    const qint64 charge = bytes.size() + PictureReader::memoryCost(bytes, centre);
+    QVERIFY2(charge <= 8 * 1024 * 1024, qPrintable(QString::number(charge)));
+    PictureFolder folder(false);
+    for (const QString &name : fileNames())
+        folder.writeBytes(name, bytes);
+
+    LimitedRun::Limits limits;
+    limits.cpuSeconds = 30;
+    limits.memoryBytes = 400 * 1024 * 1024;
+    const LimitedRun::Outcome outcome = LimitedRun::run(
+        [] {
+            malloc_trim(0);
+            const qint64 before = statusKilobytes("VmRSS:");
+            rusage start{};
+            getrusage(RUSAGE_SELF, &start);
+            const PictureSet::Result result =
+                PictureSet::read(fileNames(), centre, parallel(threads));
+            rusage end{};
+            getrusage(RUSAGE_SELF, &end);
+            if (result.refused >= 0)
+                return QByteArray("refused");
+            return QByteArray::number(qint64(end.ru_minflt - start.ru_minflt) * 4096) + ' ' +
+                   QByteArray::number((statusKilobytes("VmRSS:") - before) * 1024);
+        },
+        limits);
+
+    const QList<QByteArray> figures = outcome.answer.split(' ');
+    QVERIFY2(figures.size() == 2, outcome.answer.constData());
+    const qint64 faulted = figures[0].toLongLong();
+    const qint64 resident = figures[1].toLongLong();
+    // Read into fresh pages, every file's bytes would be faulted in once each.
+    const qint64 allBytes = 16 * bytes.size();
+    QVERIFY2(faulted < allBytes * 3 / 4,
+             qPrintable(QStringLiteral("%1 bytes faulted in for files of %2 bytes in all")
+                            .arg(faulted)
+                            .arg(allBytes)));
+    // What stays is the sixteen centres kept and the threads' own stacks, well under the file's
+    // bytes and rows that every thread would keep.
+    QVERIFY2(resident < threads * bytes.size(),
+             qPrintable(QStringLiteral("%1 bytes still resident, each file %2 bytes")
+                            .arg(resident)
+                            .arg(bytes.size())));
 #endif
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The start-up benchmark. On one private X server it runs Tavrin, the toolkit's floor and, when
-// given one, a peer (another build of Tavrin, to compare a change) and prints, for each: the time
+// The start-up benchmark. On one private X server it runs Tavrin, the toolkit's floor, the floor
+// with the least reading of the game's pictures (floor+jpg) and, when given one, a peer (another
+// build of Tavrin, to compare a change) and prints, for each: the time
 // from exec to its main window being mapped, its memory (resident, proportional, private and its
 // peak so far) half a second later, the instructions it executes from exec to its first paint, its
 // wake-ups while idle, and for Tavrin a click's latency to the tile moving on screen. It prints
@@ -57,12 +58,12 @@ void measureIdle(std::vector<Subject> &subjects, const std::string &display,
     for (const Subject &subject : subjects)
         pids.push_back(openWindow(subject, display));
     std::this_thread::sleep_for(2s);
-    std::vector<long> before;
+    std::vector<Switches> before;
     for (pid_t pid : pids)
         before.push_back(switchesOf(pid));
     std::this_thread::sleep_for(period);
     for (size_t i = 0; i < subjects.size(); ++i) {
-        subjects[i].wakeUps = switchesOf(pids[i]) - before[i];
+        subjects[i].wakeUps = wakeUpsBetween(before[i], switchesOf(pids[i]));
         end(pids[i]);
     }
 }
@@ -79,7 +80,8 @@ int main(int argc, char *argv[])
     int runs = 31;
     int instructionRuns = 3;
     int clicks = 21;
-    int idleSeconds = 20;
+    // Qt's own timers wake an idle window about every 30 s: a shorter period misses them.
+    int idleSeconds = 60;
     std::string display;
     std::string peer;
     std::string peerFolder = "/";
@@ -121,11 +123,13 @@ int main(int argc, char *argv[])
     connect(display);
 
     std::vector<Subject> subjects{{"tavrin", TAVRIN_COMMAND, folder},
-                                  {"floor", FLOOR_COMMAND, "/"}};
+                                  {"floor", FLOOR_COMMAND, "/"},
+                                  {"floor+jpg", FLOOR_PICTURES_COMMAND, folder}};
     if (!peer.empty())
         subjects.push_back({"peer", peer, peerFolder});
     Subject &tavrin = subjects[0];
     Subject &floor = subjects[1];
+    Subject &floorPictures = subjects[2];
 
     // A second, idle instance of every subject runs beside the measured ones, so that the pages
     // of their libraries count as shared whatever else the machine runs: without it USS would
@@ -144,18 +148,20 @@ int main(int argc, char *argv[])
         xcb_disconnect(x);
         endServer();
         std::filesystem::remove_all(scratchFolder());
-        std::printf("exec to main window mapped, %d runs    min    median       max\n", runs);
+        std::printf("exec to main window mapped, %d runs     min    median       max\n", runs);
         for (const Subject &subject : subjects)
             printSpread(subject.name.c_str(), spreadOf(subject.milliseconds), "ms");
         std::printf("peak RSS, median of the runs\n");
         for (const Subject &subject : subjects)
-            std::printf("  %-8s %9.2f MB\n", subject.name.c_str(),
+            std::printf("  %-9s %9.2f MB\n", subject.name.c_str(),
                         medianOf(subject.memory, &Memory::peakResident));
         return 0;
     }
+    const std::vector<Subject *> counted{&tavrin, &floor, &floorPictures};
     for (int run = 0; run < instructionRuns; ++run) {
-        measureInstructions(run % 2 ? floor : tavrin, display);
-        measureInstructions(run % 2 ? tavrin : floor, display);
+        // In a turning order, as the starts are.
+        for (size_t k = 0; k < counted.size(); ++k)
+            measureInstructions(*counted[(k + size_t(run)) % counted.size()], display);
     }
     measureIdle(subjects, display, std::chrono::seconds(idleSeconds));
     const std::vector<double> clickTimes = measureClicks(tavrin, display, clicks);
@@ -165,13 +171,13 @@ int main(int argc, char *argv[])
     std::filesystem::remove_all(scratchFolder());
 
     std::printf("On X display %s; %d runs of each subject, interleaved.\n", display.c_str(), runs);
-    std::printf("\nexec to main window mapped       min    median       max\n");
+    std::printf("\nexec to main window mapped        min    median       max\n");
     for (const Subject &subject : subjects)
         printSpread(subject.name.c_str(), spreadOf(subject.milliseconds), "ms");
 
-    std::printf("\nmemory 0.5 s later, medians     RSS       PSS       USS  peak RSS\n");
+    std::printf("\nmemory 0.5 s later, medians      RSS       PSS       USS  peak RSS\n");
     for (const Subject &subject : subjects) {
-        std::printf("  %-8s %9.2f %9.2f %9.2f %9.2f  MB\n", subject.name.c_str(),
+        std::printf("  %-9s %9.2f %9.2f %9.2f %9.2f  MB\n", subject.name.c_str(),
                     medianOf(subject.memory, &Memory::resident),
                     medianOf(subject.memory, &Memory::proportional),
                     medianOf(subject.memory, &Memory::unique),
@@ -180,17 +186,17 @@ int main(int argc, char *argv[])
 
     std::printf("\ninstructions from exec to the first paint (callgrind, %d runs each)\n",
                 instructionRuns);
-    std::printf("                              min    median       max\n");
-    for (const Subject *subject : {&tavrin, &floor})
+    std::printf("                               min    median       max\n");
+    for (const Subject *subject : counted)
         printSpread(subject->name.c_str(), spreadOf(subject->instructionsToPaint), "M");
-    std::printf("  and on until idle, medians: tavrin %.2f M, floor %.2f M\n",
+    std::printf("  and on until idle, medians: tavrin %.2f M, floor %.2f M, floor+jpg %.2f M\n",
                 spreadOf(tavrin.instructionsToIdle).median,
-                spreadOf(floor.instructionsToIdle).median);
+                spreadOf(floor.instructionsToIdle).median,
+                spreadOf(floorPictures.instructionsToIdle).median);
 
-    std::printf("\nwake-ups in %d s of idle:  tavrin %ld, floor %ld", idleSeconds, tavrin.wakeUps,
-                floor.wakeUps);
-    if (subjects.size() > 2)
-        std::printf(", peer %ld", subjects[2].wakeUps);
+    std::printf("\nwake-ups in %d s of idle:", idleSeconds);
+    for (size_t i = 0; i < subjects.size(); ++i)
+        std::printf("%s %s %ld", i ? "," : "", subjects[i].name.c_str(), subjects[i].wakeUps);
     std::printf("\n");
     const Spread click = spreadOf(clickTimes);
     if (clickTimes.empty())
@@ -203,32 +209,42 @@ int main(int argc, char *argv[])
     const auto ratio = [](const std::vector<double> &a, const std::vector<double> &b) {
         return spreadOf(a).median / spreadOf(b).median;
     };
-    const auto memoryRatio = [&](double Memory::*field) {
-        return medianOf(tavrin.memory, field) / medianOf(floor.memory, field);
+    const auto memoryRatio = [&](double Memory::*field, const Subject *reference) {
+        return medianOf(tavrin.memory, field) / medianOf(reference->memory, field);
     };
     std::printf("\nratios of the medians (goal in brackets)\n");
-    std::printf("  instructions to first paint, tavrin / floor  %.3f  (at most 1.05)\n",
+    std::printf("  instructions to first paint, tavrin / floor      %.3f  (at most 1.03)\n",
                 ratio(tavrin.instructionsToPaint, floor.instructionsToPaint));
-    std::printf("  start-up, tavrin / floor                     %.3f  (at most 1.03)\n",
+    std::printf("  instructions to first paint, tavrin / floor+jpg  %.3f\n",
+                ratio(tavrin.instructionsToPaint, floorPictures.instructionsToPaint));
+    std::printf("  start-up, tavrin / floor                         %.3f  (at most 1.03)\n",
                 ratio(tavrin.milliseconds, floor.milliseconds));
-    if (subjects.size() > 2)
-        std::printf("  start-up, tavrin / peer                      %.3f\n",
-                    ratio(tavrin.milliseconds, subjects[2].milliseconds));
-    std::printf("  USS, tavrin / floor                          %.3f  (at most 1.05)\n",
-                memoryRatio(&Memory::unique));
-    std::printf("  PSS, tavrin / floor                          %.3f\n",
-                memoryRatio(&Memory::proportional));
-    std::printf("  RSS, tavrin / floor                          %.3f\n",
-                memoryRatio(&Memory::resident));
-    std::printf("  peak RSS, tavrin / floor                     %.3f\n",
-                memoryRatio(&Memory::peakResident));
-    std::printf("goals that are not ratios: 0 wake-ups in %d s of idle; a click's tile drawn in "
-                "at most 3 ms\n",
-                idleSeconds);
-    std::printf("tavrin adds %.2f M instructions, %.1f ms and %.2f MB of USS to the floor\n",
-                spreadOf(tavrin.instructionsToPaint).median -
-                    spreadOf(floor.instructionsToPaint).median,
-                spreadOf(tavrin.milliseconds).median - spreadOf(floor.milliseconds).median,
-                medianOf(tavrin.memory, &Memory::unique) - medianOf(floor.memory, &Memory::unique));
+    std::printf("  start-up, tavrin / floor+jpg                     %.3f\n",
+                ratio(tavrin.milliseconds, floorPictures.milliseconds));
+    if (subjects.size() > 3)
+        std::printf("  start-up, tavrin / peer                          %.3f\n",
+                    ratio(tavrin.milliseconds, subjects[3].milliseconds));
+    std::printf("  USS, tavrin / floor                              %.3f  (at most 1.03)\n",
+                memoryRatio(&Memory::unique, &floor));
+    std::printf("  USS, tavrin / floor+jpg                          %.3f\n",
+                memoryRatio(&Memory::unique, &floorPictures));
+    std::printf("  PSS, tavrin / floor                              %.3f\n",
+                memoryRatio(&Memory::proportional, &floor));
+    std::printf("  RSS, tavrin / floor                              %.3f\n",
+                memoryRatio(&Memory::resident, &floor));
+    std::printf("  peak RSS, tavrin / floor                         %.3f\n",
+                memoryRatio(&Memory::peakResident, &floor));
+    std::printf("goals that are not ratios: no more wake-ups in %d s of idle than the floor's %ld; "
+                "a click's tile drawn in at most 3 ms\n",
+                idleSeconds, floor.wakeUps);
+    for (const Subject *reference : {&floor, &floorPictures}) {
+        std::printf("tavrin adds %.2f M instructions, %.1f ms and %.2f MB of USS to the %s\n",
+                    spreadOf(tavrin.instructionsToPaint).median -
+                        spreadOf(reference->instructionsToPaint).median,
+                    spreadOf(tavrin.milliseconds).median - spreadOf(reference->milliseconds).median,
+                    medianOf(tavrin.memory, &Memory::unique) -
+                        medianOf(reference->memory, &Memory::unique),
+                    reference->name.c_str());
+    }
     return 0;
 }

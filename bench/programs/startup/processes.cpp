@@ -140,20 +140,36 @@ static long cpuTicks(pid_t pid)
 }
 
 // Every time one of the process's threads was put on a processor, summed over its threads.
-long switchesOf(pid_t pid)
+Switches switchesOf(pid_t pid)
 {
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    long switches = 0;
+    Switches switches;
     for (const auto &task : std::filesystem::directory_iterator(tasks)) {
         std::ifstream status(task.path() / "status");
         std::string line;
+        long count = 0;
         while (std::getline(status, line)) {
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
                 line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-                switches += std::atol(line.c_str() + line.find(':') + 1);
+                count += std::atol(line.c_str() + line.find(':') + 1);
         }
+        switches[std::atoi(task.path().filename().c_str())] = count;
     }
     return switches;
+}
+
+long wakeUpsBetween(const Switches &before, const Switches &after)
+{
+    long wakeUps = 0;
+    for (const auto &[thread, count] : after) {
+        const auto earlier = before.find(thread);
+        wakeUps += count - (earlier == before.end() ? 0 : earlier->second);
+    }
+    for (const auto &[thread, count] : before) {
+        if (!after.contains(thread))
+            ++wakeUps;
+    }
+    return wakeUps;
 }
 
 // Waits until the process has used no processor time for a second.

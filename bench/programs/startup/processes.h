@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,12 @@ std::vector<char *> nullTerminated(std::vector<std::string> &words);
 pid_t spawn(std::vector<std::string> words, const std::string &folder, const std::string &display);
 void end(pid_t pid);
 
-// Every time one of the process's threads was put on a processor, summed over its threads.
-long switchesOf(pid_t pid);
+// How many times each of the process's threads has been put on a processor, by thread id.
+using Switches = std::map<pid_t, long>;
+Switches switchesOf(pid_t pid);
+// The times the process's threads were put on a processor from one count to the next. A thread
+// that ended in between, as an idle thread pool's does after 30 s, takes its count with it; it
+// woke at least once, to end.
+long wakeUpsBetween(const Switches &before, const Switches &after);
 // Waits until the process has used no processor time for a second.
 void waitUntilIdle(pid_t pid, Clock::time_point deadline);

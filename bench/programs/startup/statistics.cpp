@@ -17,6 +17,6 @@ Spread spreadOf(std::vector<double> values)
 
 void printSpread(const char *name, const Spread &spread, const char *unit)
 {
-    std::printf("  %-8s %9.2f %9.2f %9.2f  %s\n", name, spread.min, spread.median, spread.max,
+    std::printf("  %-9s %9.2f %9.2f %9.2f  %s\n", name, spread.min, spread.median, spread.max,
                 unit);
 }
