@@ -17,8 +17,10 @@ namespace {
 // Qt's test library does not wait for activation on Wayland, where the compositor activates the
 // window when it maps it; the window learns it from the compositor as elsewhere. On X, openbox now
 // and then leaves a new window's map request unhandled until some other event reaches it, so a
-// window still inactive after a while asks for activation, as a pager would: the request is such
-// an event, and asks for nothing the test does not wait for anyway.
+// window still inactive after a while sends it one. A window that is mapped asks for activation,
+// as a pager would; one that is not is shown again, since Qt holds an activation request back
+// until the window is mapped, and the new map request is the event. Neither asks for anything
+// the test does not wait for anyway.
 bool becameActive(QWidget *window)
 {
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
@@ -26,7 +28,12 @@ bool becameActive(QWidget *window)
     for (int request = 0; request < 6; ++request) {
         if (QTest::qWaitForWindowActive(window, 5000))
             return true;
-        window->activateWindow();
+        if (window->windowHandle()->isExposed()) {
+            window->activateWindow();
+        } else {
+            window->hide();
+            window->show();
+        }
     }
     return false;
 }

@@ -49,3 +49,14 @@ DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" \
     setpriv --pdeathsig TERM "$@" &
 command_pid=$!
 wait "$command_pid"
+status=$?
+# A window the window manager never mapped fails a test: say what became of it.
+if [ "$status" -ne 0 ]; then
+    if kill -0 "$on_server_pid" 2>/dev/null; then
+        echo "on-xserver.sh: openbox was running: $(ps -o stat=,wchan:32= -p "$on_server_pid")" >&2
+    else
+        echo "on-xserver.sh: openbox had ended during the test" >&2
+    fi
+    [ -s "$work/openbox.log" ] && sed 's/^/openbox: /' "$work/openbox.log" >&2
+fi
+exit "$status"
