@@ -144,7 +144,7 @@ Run runTiles(const QString &folder, const QStringList &arguments,
     process.setWorkingDirectory(folder);
     process.start(program, arguments);
     if (!process.waitForFinished(-1))
-        return {-1, QStringLiteral("did not run")};
+        return {-1, QStringLiteral("did not run: ") + process.errorString()};
     // Windows' C library ends each printed line with CR LF.
     return {process.exitCode(),
             QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())
@@ -551,8 +551,10 @@ void TestTavrinTiles::command()
     QVERIFY(words.open(QIODevice::WriteOnly));
     words.write("no picture here");
     words.close();
-    if (setThere)
-        QCOMPARE(runTiles(work.path(), {QStringLiteral("photo.png"), folder}).status, 0);
+    if (setThere) {
+        const Run made = runTiles(work.path(), {QStringLiteral("photo.png"), folder});
+        QVERIFY2(made.status == 0, qPrintable(made.output));
+    }
 
     QStringList arguments = options;
     for (const QString &operand : {picture, folder}) {
