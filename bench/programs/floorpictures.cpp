@@ -4,15 +4,12 @@
 // calls as decoding their centres takes (crop and skip, no checks of its own, no threads), reads
 // each file to its end as the game must to find one cut off, and shows each on its button. What
 // Tavrin spends beyond it is what its own reading and game cost.
+#include "floorwindow.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QPixmap>
-#include <QPushButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -98,22 +95,11 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Floor with pictures"));
-    auto *client = new QWidget(&window);
     std::vector<unsigned char> bytes;
-    for (int i = 0; i < 16; ++i) {
-        auto *button = new QPushButton(client);
-        button->setGeometry(40 + 40 * (i % 4), 32 + 40 * (i / 4), 41, 41);
+    showFloorWindow(window, QStringLiteral("Floor with pictures"), [&](QPushButton *button, int i) {
         const QImage picture = centreOfFile(qPrintable(QStringLiteral("%1.jpg").arg(i)), bytes);
         button->setIconSize(picture.size());
         button->setIcon(QIcon(QPixmap::fromImage(picture)));
-    }
-    (new QLineEdit(QStringLiteral("0"), client))->setGeometry(144, 216, 33, 19);
-    (new QLabel(QStringLiteral("Mosse effettuate"), client))->setGeometry(56, 218, 89, 17);
-    window.menuBar()->addAction(QStringLiteral("&Ricomincia"));
-    window.menuBar()->addAction(QStringLiteral("&?"));
-    window.setCentralWidget(client);
-    window.resize(242, 262 + window.menuBar()->sizeHint().height());
-    window.show();
+    });
     return application.exec();
 }
