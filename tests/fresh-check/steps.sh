@@ -33,6 +33,8 @@ plain_user_is_told() {
 
 # Runs as the root's first process, so that the server and the game end with it on any path.
 # The line the plain user was given has run by now, so play must find nothing left to install.
+# play builds before it starts the game, as slowly as the machine's load makes it: it is given up
+# on only when neither it nor its build log has said anything new for 30 minutes.
 # shellcheck disable=SC2016 # a script that runs inside the root
 watch_play='
     set -u
@@ -44,7 +46,7 @@ watch_play='
     start_x_server 1024x768x24 "$first"
     DISPLAY=$display scripts/play >"$said" 2>&1 &
     play=$!
-    deadline=$((SECONDS + 1800))
+    progress=
     until DISPLAY=$display xwininfo -name Tavrin 2>/dev/null | grep -q "Map State: IsViewable"
     do
         if ! kill -0 "$play" 2>/dev/null; then
@@ -52,8 +54,12 @@ watch_play='
             echo "scripts/play ended, with status $?, before the Tavrin window was shown" >>"$said"
             exit 1
         fi
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            echo "No Tavrin window in 30 minutes" >>"$said"
+        now=$(stat -c %s "$said" build/play.log 2>/dev/null | tr "\n" " ")
+        if [ "$now" != "$progress" ]; then
+            progress=$now
+            deadline=$((SECONDS + 1800))
+        elif [ "$SECONDS" -ge "$deadline" ]; then
+            echo "No Tavrin window, and nothing new from scripts/play, in 30 minutes" >>"$said"
             exit 1
         fi
         sleep 0.5
