@@ -199,7 +199,8 @@ void layOutAgain(QWidget *window)
 void clickTitleButton(QWidget *window, TitleButton button)
 {
     const std::optional<QRect> shown = waitOnScreen(window);
-    QVERIFY2(shown, "the window is not on the screen");
+    if (!shown)
+        QFAIL(qPrintable(QStringLiteral("the window is not on the screen: ") + seenByBoth(window)));
     QList<QPoint> buttons;
     QVERIFY(XScreen::waitFor(
         [&] {
@@ -352,15 +353,19 @@ void playOneMove(WindowFixture &fixture)
     const int tile = gap >= 4 ? gap - 4 : gap + 4;
     const int count = fixture.counter()->text().toInt();
 
-    const std::optional<QRect> shown = waitOnScreen(fixture.window.get());
-    QVERIFY2(shown, "the window is not on the screen");
+    QWidget *window = fixture.window.get();
+    const std::optional<QRect> shown = waitOnScreen(window);
+    if (!shown)
+        QFAIL(qPrintable(QStringLiteral("the window is not on the screen: ") + seenByBoth(window)));
     TileButton *button = fixture.b(tile);
-    clickOnScreen(shown->topLeft() + button->mapTo(fixture.window.get(), button->rect().center()));
+    clickOnScreen(shown->topLeft() + button->mapTo(window, button->rect().center()));
 
     QVERIFY(
         XScreen::waitFor([&] { return fixture.counter()->text().toInt() == count + 1; }, patience));
     QVERIFY(fixture.b(tile)->tag().isEmpty());
-    QVERIFY2(waitOnScreen(fixture.window.get()), "the screen does not show the move");
+    if (!waitOnScreen(window))
+        QFAIL(
+            qPrintable(QStringLiteral("the screen does not show the move: ") + seenByBoth(window)));
 }
 
 const QList<std::pair<TitleButton, QLatin1String>> everyButton{

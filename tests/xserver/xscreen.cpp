@@ -2,10 +2,13 @@
 // What the X server shows the player.
 #include "xscreen.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
 
 namespace XScreen {
 
@@ -13,14 +16,23 @@ namespace {
 
 enum class Ending { Any, Success };
 
+// A look at the screen takes well under a second; one that takes longer than this is said, so
+// that a failing wait shows whether the screen never showed what it waited for or the looks came
+// too slowly to see it.
+constexpr qint64 slowLook = 5000;
+
 // What the program wrote; a program that does not finish, or that fails where it must succeed,
 // ends the test.
 QByteArray run(const QString &program, const QStringList &arguments, Ending ending = Ending::Any)
 {
+    QElapsedTimer took;
+    took.start();
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
         qFatal("%s did not run to its end", qPrintable(program));
+    if (took.elapsed() > slowLook)
+        qWarning("%s took %lld ms", qPrintable(program), took.elapsed());
     if (ending == Ending::Success && process.exitCode() != 0)
         qFatal("%s %s failed: %s", qPrintable(program), qPrintable(arguments.join(u' ')),
                process.readAllStandardError().constData());
@@ -167,12 +179,28 @@ std::optional<QPoint> find(const QImage &picture, const QImage &part)
 {
     if (part.isNull())
         return std::nullopt;
+    // Compared pixel by pixel from its first row, a window whose top is the grey of much else on
+    // the screen matches far into itself at thousands of places before failing: where the window
+    // was not there, one look took minutes in the sanitizer build. A place is first tried at a
+    // few pixels spread over the part, and compared whole only where all of them match.
+    constexpr int probesAcross = 8;
+    QList<QPoint> probes;
+    for (int row = 0; row < probesAcross; ++row) {
+        for (int column = 0; column < probesAcross; ++column)
+            probes.append(QPoint((part.width() - 1) * column / (probesAcross - 1),
+                                 (part.height() - 1) * row / (probesAcross - 1)));
+    }
+    const auto sameAt = [&](int left, int top, int x, int y) {
+        return near(picture.pixel(left + x, top + y), part.pixel(x, y));
+    };
     for (int top = 0; top + part.height() <= picture.height(); ++top) {
         for (int left = 0; left + part.width() <= picture.width(); ++left) {
-            bool same = true;
+            bool same = std::all_of(probes.cbegin(), probes.cend(), [&](const QPoint &probe) {
+                return sameAt(left, top, probe.x(), probe.y());
+            });
             for (int y = 0; same && y < part.height(); ++y) {
                 for (int x = 0; same && x < part.width(); ++x)
-                    same = near(picture.pixel(left + x, top + y), part.pixel(x, y));
+                    same = sameAt(left, top, x, y);
             }
             if (same)
                 return QPoint(left, top);
@@ -202,12 +230,18 @@ bool waitFor(const std::function<bool()> &condition, int milliseconds)
     // enough to see a change come and settle, however slowly each look comes.
     constexpr int fewestLooks = 10;
     QDeadlineTimer deadline(milliseconds);
-    for (int looks = 1; !condition(); ++looks) {
+    QElapsedTimer took;
+    for (int looks = 1;; ++looks) {
+        took.start();
+        const bool seen = condition();
+        if (took.elapsed() > slowLook)
+            qWarning("a look at the screen took %lld ms", took.elapsed());
+        if (seen)
+            return true;
         if (deadline.hasExpired() && looks >= fewestLooks)
             return false;
         QTest::qWait(50);
     }
-    return true;
 }
 
 } // namespace XScreen
