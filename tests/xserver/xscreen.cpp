@@ -181,7 +181,7 @@ std::optional<QPoint> find(const QImage &picture, const QImage &part)
         return std::nullopt;
     // Compared pixel by pixel from its first row, a window whose top is the grey of much else on
     // the screen matches far into itself at thousands of places before failing: where the window
-    // was not there, one look took minutes in the sanitizer build. A place is first tried at a
+    // was not there, one look took seconds in the sanitizer build. A place is first tried at a
     // few pixels spread over the part, and compared whole only where all of them match.
     constexpr int probesAcross = 8;
     QList<QPoint> probes;
