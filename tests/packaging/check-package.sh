@@ -21,7 +21,13 @@ fail() {
     failures=$((failures + 1))
 }
 
-cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || {
+# The suite runs on a tree already built, so CPack is not to run its preinstall step first: with
+# the Makefile generator that is make's check of every target of the tree, the tests' and the
+# benchmarks' too, which on two busy cores took over a minute, most of this check's time, and once
+# outlasted its limit. CPack runs that step only for the Makefile generators; told the tree is
+# Ninja's, it installs the tree as it stands, the same files by the same install rules.
+cpack -D CPACK_CMAKE_GENERATOR=Ninja --config "$build/CPackConfig.cmake" -B "$work" \
+    >"$work/cpack.log" 2>&1 || {
     cat "$work/cpack.log" >&2
     exit 1
 }
