@@ -10,10 +10,19 @@ set -uo pipefail
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT
 
+# The output goes to a file that a reader follows, not to a pipe: the helper programs that Wine
+# starts for a program (its desktop's, its services) inherit the program's output and outlive it,
+# and a pipe would stay open, the reader waiting, until they end.
 status=0
 run() {
-    /usr/lib/wine/wine64 "$@" 2>&1 | tee "$output"
-    status=${PIPESTATUS[0]}
+    : >"$output"
+    /usr/lib/wine/wine64 "$@" >"$output" 2>&1 &
+    local program=$!
+    tail --lines=+1 --follow --sleep-interval=0.1 --pid="$program" "$output" &
+    local reader=$!
+    status=0
+    wait "$program" || status=$?
+    wait "$reader"
 }
 
 run "$@"
