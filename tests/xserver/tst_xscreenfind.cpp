@@ -68,6 +68,11 @@ void TestXScreenFind::find_data()
         << screenWith({{30, 40}},
                       [](QImage &image) { image.setPixel(14, 10, qRgb(0x4A + 41, 0x2A, 0x0C)); })
         << part << none;
+    QTest::newRow("all of the screen's grey")
+        << screenWith({}) << QImage(part.copy(0, 0, 10, 8)) << QPoint(0, 0);
+    QTest::newRow("a pixel of its face changed") << screenWith({{30, 40}}, [](QImage &image) {
+        image.setPixel(3, 5, qRgb(0x4A, 0x2A, 0x0C));
+    }) << part << none;
     QTest::newRow("larger than the screen") << QImage(part.copy(0, 0, 20, 20)) << part << none;
     QTest::newRow("nothing to find") << screenWith({}) << QImage() << none;
 }

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -175,21 +176,50 @@ QImage captionPixels(const QImage &withCaption, const QImage &withoutCaption)
     return changed.isEmpty() ? QImage() : withCaption.copy(changed);
 }
 
-std::optional<QPoint> find(const QImage &picture, const QImage &part)
+namespace {
+
+// The pixels a place is first tried at: those unlike the part's commonest colour, its face,
+// spread over it, then a few spread over the whole part. An even grid alone is not enough: a box
+// whose face is the grey of the screen around it has its grid all on that grey, which matched at
+// thousands of places, each then compared far into the box before failing; one look at a screen
+// where the box was not took two minutes in the sanitizer build on a busy core.
+QList<QPoint> probesOf(const QImage &part)
 {
-    if (part.isNull())
-        return std::nullopt;
-    // Compared pixel by pixel from its first row, a window whose top is the grey of much else on
-    // the screen matches far into itself at thousands of places before failing: where the window
-    // was not there, one look took seconds in the sanitizer build. A place is first tried at a
-    // few pixels spread over the part, and compared whole only where all of them match.
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < part.height(); ++y) {
+        for (int x = 0; x < part.width(); ++x)
+            ++counts[part.pixel(x, y)];
+    }
+    const QRgb face = std::max_element(counts.cbegin(), counts.cend()).key();
+    QList<QPoint> unlike;
+    for (int y = 0; y < part.height(); ++y) {
+        for (int x = 0; x < part.width(); ++x) {
+            if (!near(part.pixel(x, y), face))
+                unlike.append(QPoint(x, y));
+        }
+    }
     constexpr int probesAcross = 8;
+    constexpr int probeCount = probesAcross * probesAcross;
     QList<QPoint> probes;
+    for (int i = 0; i < probeCount && !unlike.isEmpty(); ++i)
+        probes.append(unlike.at((unlike.size() - 1) * i / (probeCount - 1)));
     for (int row = 0; row < probesAcross; ++row) {
         for (int column = 0; column < probesAcross; ++column)
             probes.append(QPoint((part.width() - 1) * column / (probesAcross - 1),
                                  (part.height() - 1) * row / (probesAcross - 1)));
     }
+    return probes;
+}
+
+} // namespace
+
+std::optional<QPoint> find(const QImage &picture, const QImage &part)
+{
+    if (part.isNull())
+        return std::nullopt;
+    // A place matches only where every pixel does; it is compared whole only where all the
+    // probes match, which at most places one of the first few does not.
+    const QList<QPoint> probes = probesOf(part);
     const auto sameAt = [&](int left, int top, int x, int y) {
         return near(picture.pixel(left + x, top + y), part.pixel(x, y));
     };
